@@ -1,0 +1,31 @@
+// What a backend does for the emulated PC: bring the user's keys in, keep
+// wall time in step with program time, and show the screens. Backends are
+// thin: the screens, the palette and the keyboard live in the Pc.
+#pragma once
+
+#include <cstdint>
+
+namespace kelpo {
+
+class Pc;
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // At every step boundary: take input events into pc.keyboard, sleep if
+  // program time runs ahead of wall time, present the screen when a frame is
+  // due. Must be cheap: it runs millions of times a minute.
+  virtual void Poll(Pc& pc) = 0;
+  // The program waits for a key (help screen, a page prompt): block until
+  // input comes or up to wait_us of program time passes. Program time
+  // advances by what was waited.
+  virtual void WaitForInput(Pc& pc, int64_t wait_us) = 0;
+  // SetTextMode or SetGraphicsMode changed the display mode.
+  virtual void ModeChanged(Pc& pc) = 0;
+  // The program ends: show the last screen as it stands and give back the
+  // display (terminal state, window) as it was found.
+  virtual void ProgramEnding(Pc& pc, int exit_code) = 0;
+};
+
+}  // namespace kelpo

@@ -1,0 +1,85 @@
+// Files, opened by bare name in the program's folder (its current directory).
+//
+// Every failure throws RunTimeError with the number the program's error trap
+// knows (file not found 53, permission denied 70, disk full 61 ...); the
+// mapping from the operating system's errors is one table, in files.cpp.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kelpo {
+
+// A text file open for reading. Lines end at LF or CR LF; the end is not part
+// of the line. Closed by Close or when the object goes.
+class TextFile {
+ public:
+  ~TextFile();
+  TextFile(TextFile&&) noexcept;
+  TextFile& operator=(TextFile&&) noexcept;
+
+  bool AtEnd();
+  // One line without its line end; reading past the end throws error 62.
+  std::string ReadLine();
+  void Close();
+
+ private:
+  friend class Files;
+  struct Impl;
+  explicit TextFile(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+// A file of fixed-length records, open for reading and writing. Record n
+// (from 1) is the record_length bytes at offset (n - 1) * record_length;
+// bytes beyond the end of the file read as zero. Writing replaces the file
+// whole (new contents to a temporary file in the same folder, flushed, renamed
+// over the old one with its mode kept), so a crash leaves the old contents or
+// the new ones, never a torn file; this also works for a program file that
+// is running. Opens from one process exclude each other until Close, so
+// starts at the same moment each see the other's write.
+class RecordFile {
+ public:
+  ~RecordFile();
+  RecordFile(RecordFile&&) noexcept;
+  RecordFile& operator=(RecordFile&&) noexcept;
+
+  // The bytes [offset, offset + count) of record n: zero where the file ends.
+  std::string ReadRecord(int64_t n, int offset_in_record, int count);
+  // Writes bytes at offset_in_record within record n; nothing else changes.
+  void WriteRecord(int64_t n, int offset_in_record, std::string_view bytes);
+  void Close();
+
+ private:
+  friend class Files;
+  struct Impl;
+  explicit RecordFile(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+class Files {
+ public:
+  // Files are looked up in folder ("." for the current directory).
+  explicit Files(std::string folder = ".");
+
+  TextFile OpenTextFile(std::string_view name);
+  RecordFile OpenRecordFile(std::string_view name, int record_length);
+
+  const std::string& Folder() const { return folder_; }
+
+  // For tests: the next write of a record file fails as if the operating
+  // system had answered with this errno (EROFS, ENOSPC ...).
+  void InjectWriteFault(int os_error) { write_fault_ = os_error; }
+
+ private:
+  std::string folder_;
+  std::optional<int> write_fault_;
+};
+
+// The error number for an operating-system error (errno), from the one table.
+int16_t ErrorNumberFor(int os_error);
+
+}  // namespace kelpo

@@ -1,0 +1,20 @@
+// Random numbers: a uniform single-precision real in [0, 1), never 1.0.
+// Without Randomize the sequence starts from a fixed state, so every run that
+// never seeds it draws the same values.
+#pragma once
+
+#include <cstdint>
+
+namespace kelpo {
+
+class RandomNumbers {
+ public:
+  void Randomize(double seed);
+  float Random();
+
+ private:
+  uint64_t state_ = 0x853c49e6748fea9bULL;
+  uint64_t increment_ = 0xda3e39cb94b95bdbULL;
+};
+
+}  // namespace kelpo
