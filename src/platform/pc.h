@@ -65,4 +65,7 @@ class Pc {
   std::string command_tail_;
 };
 
+// The arguments after the program name joined by single blanks.
+std::string JoinArguments(int argc, const char* const* argv);
+
 }  // namespace kelpo

@@ -1,0 +1,1 @@
+# Diamonds, Squares, SquareWeave, StarWeave, BoxGrid, Tiles, StarTrail.

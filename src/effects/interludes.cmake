@@ -1,0 +1,1 @@
+# ClearPause, JokeEffect, MessageEffect.

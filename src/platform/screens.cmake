@@ -1,0 +1,1 @@
+# Text and graphics screens, palette, PNG pictures.

@@ -1,0 +1,1 @@
+# Keyboard, clock, random numbers, files, the Pc and the headless backend.

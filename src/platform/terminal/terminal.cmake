@@ -1,0 +1,1 @@
+# The terminal backend and the choice of backend (library kelpo_terminal).

@@ -1,0 +1,1 @@
+# The SDL2 window backend (library kelpo_window).

@@ -1,0 +1,1 @@
+# Tests of the screens part of src/platform.

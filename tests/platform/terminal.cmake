@@ -1,0 +1,1 @@
+# Tests of the terminal part of src/platform.
