@@ -1,0 +1,37 @@
+#include "messages/message_file.h"
+
+#include <string>
+
+namespace kelpo {
+
+namespace {
+
+// A message line is cut to what fits across the screen in the big font.
+constexpr size_t kMessageWidth = 32;
+
+}  // namespace
+
+void LoadMessages(Program& program) {
+  program.startup.LoadStage = 3;
+  // A missing file throws error 53 from here, with LoadStage 3 telling the
+  // error trap to go on into the show without a message.
+  TextFile file = program.pc.files.OpenTextFile("KELPO.ADV");
+  int message_count = 0;
+  while (!file.AtEnd()) {
+    std::string line = file.ReadLine();
+    program.pc.Step();
+    // The first empty line ends the message, even before any message line.
+    if (line.empty()) break;
+    if (line.size() > kMessageWidth) line.resize(kMessageWidth);
+    // Only a "|" in the very first column makes a comment line.
+    if (line.front() != '|') {
+      ++message_count;
+      (message_count == 1 ? program.messages.line1 : program.messages.line2) = line;
+    }
+    if (message_count == 2) break;
+  }
+  file.Close();
+  program.startup.LoadStage = 0;
+}
+
+}  // namespace kelpo
