@@ -1,0 +1,88 @@
+#include "text/text_show.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "show/delay.h"
+
+namespace kelpo {
+namespace {
+
+// 1 to n, each equally likely: floor(Random x n) + 1.
+float Pick(Pc& pc, float n) {
+  return static_cast<float>(std::floor(static_cast<double>(pc.random.Random()) * n) + 1);
+}
+
+// What one cycle of the line draws, in the order it is drawn.
+struct Turn {
+  float target_row;     // 1-22
+  float target_column;  // 1-80
+  float foreground;     // 1-15
+  float background;     // 1-15; 8-15 show as 0-7
+  float code;           // 1-255
+};
+
+// The bell is never drawn, and a line in its own background colour is drawn
+// afresh: all five values again, so the turn goes elsewhere too.
+Turn DrawTurn(Pc& pc) {
+  for (;;) {
+    pc.Step();
+    Turn turn;
+    turn.target_row = Pick(pc, 22);
+    turn.target_column = Pick(pc, 80);
+    turn.foreground = Pick(pc, 15);
+    turn.background = Pick(pc, 15);
+    turn.code = Pick(pc, 255);
+    if (turn.code != 7 && turn.foreground != turn.background) return turn;
+  }
+}
+
+// One character of the line: the pace first, then the character at its cell.
+// PutLine, so control codes act as they do on any line written there.
+void DrawCell(Program& program, float row, float column, char character) {
+  Delay(program, program.settings.Speed);
+  program.pc.text.MoveCursor(row, column);
+  program.pc.text.PutLine(std::string_view(&character, 1));
+}
+
+}  // namespace
+
+void RunTextShow(Program& program) {
+  Pc& pc = program.pc;
+  pc.SetTextMode(80);
+  pc.ClearScreen();
+
+  float current_row = 12;
+  float current_column = 40;
+  // Where the last vertical run left its counter: one past its end cell.
+  float walk_row = 0;
+
+  for (;;) {
+    const Turn turn = DrawTurn(pc);
+    const char character = static_cast<char>(static_cast<unsigned char>(turn.code));
+    pc.text.SetTextColour(turn.foreground, turn.background);
+
+    if (turn.target_row > current_row) {
+      for (walk_row = current_row; walk_row <= turn.target_row; ++walk_row)
+        DrawCell(program, walk_row, current_column, character);
+    } else if (turn.target_row < current_row) {
+      for (walk_row = current_row; walk_row >= turn.target_row; --walk_row)
+        DrawCell(program, walk_row, current_column, character);
+    }
+    // A run up to row 1 leaves the counter on row 0, which is off the screen.
+    if (walk_row == 0) walk_row = 1;
+
+    if (turn.target_column > current_column) {
+      for (float column = current_column; column <= turn.target_column; ++column)
+        DrawCell(program, walk_row, column, character);
+    } else if (turn.target_column < current_column) {
+      for (float column = current_column; column >= turn.target_column; --column)
+        DrawCell(program, walk_row, column, character);
+    }
+
+    current_row = turn.target_row;
+    current_column = turn.target_column;
+  }
+}
+
+}  // namespace kelpo
