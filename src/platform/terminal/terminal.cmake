@@ -1,1 +1,12 @@
 # The terminal backend and the choice of backend (library kelpo_terminal).
+target_sources(kelpo_platform PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../realtime_pacer.cpp)
+
+add_library(kelpo_terminal STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/cp437.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/terminal_io.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/plain_backend.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../open_backend.cpp
+  # Until the window backend is built, no display is ever opened.
+  ${CMAKE_CURRENT_LIST_DIR}/../window/no_window.cpp
+)
+target_link_libraries(kelpo_terminal PUBLIC kelpo_platform)

@@ -1,0 +1,24 @@
+// Code page 437, the character set of the text screen, in Unicode.
+//
+// Every code 0-255 shows as its glyph, the control codes 1-31 and 127
+// included, so no byte from a data file ever reaches the terminal as a
+// control sequence.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace kelpo {
+
+// The Unicode code point of the glyph of code (0 and 255 show as blanks).
+char32_t Cp437ToUnicode(uint8_t code);
+// The glyph of code in UTF-8.
+std::string Cp437ToUtf8(uint8_t code);
+// The code whose glyph is this code point, when there is one.
+std::optional<uint8_t> UnicodeToCp437(char32_t code_point);
+
+// A code point in UTF-8.
+std::string Utf8(char32_t code_point);
+
+}  // namespace kelpo
