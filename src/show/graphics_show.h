@@ -1,9 +1,20 @@
 // The graphics show: screen, palette, titles, then the show loop.
 #pragma once
 
+#include <string_view>
+
 #include "app/program.h"
 
 namespace kelpo {
+
+// The title texts. The loading notice shows while the palette is programmed.
+inline constexpr std::string_view kLoadingNotice = "LOADING GRAPHICS PLEASE WAIT...";
+inline constexpr std::string_view kVersionBanner = "KELPO VERSION 2.0A";
+// Exactly 32 characters, so that it spans the whole width when centred.
+inline constexpr std::string_view kMakerBanner = "A FREE SCREEN SHOW FOR YOUR PC!!";
+
+// The pause, in Delay passes, while the title banners are shown.
+inline constexpr float kTitlePausePasses = 25000;
 
 // Never returns: the show ends through the exit report or the error trap.
 [[noreturn]] void StartGraphicsShow(Program& program);
