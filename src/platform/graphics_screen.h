@@ -69,6 +69,13 @@ class GraphicsScreen {
   bool TakePaletteChanged();
 
  private:
+  // The one clipping path every drawing goes through: the rectangle from
+  // left,top to right,bottom (left <= right, top <= bottom), cut to the
+  // screen, filled row by row, its tiles marked.
+  void FillClipped(int64_t left, int64_t top, int64_t right, int64_t bottom, uint8_t attribute);
+  // -1 means the current colour; otherwise the low 8 bits.
+  uint8_t LineColour(double colour) const;
+
   std::array<uint8_t, kScreenWidth * kScreenHeight> pixels_{};
   Palette palette_{};
   int current_colour_ = 15;

@@ -49,10 +49,19 @@ class TextScreen {
   bool CursorVisible() const { return cursor_visible_; }
   // Write at the cursor and advance. Codes 7, 9, 10, 11, 12, 13 and 28-31 act
   // instead of showing (bell, tab, new row, home, clear region, new row,
-  // cursor right, left, up, down).
+  // cursor right, left, up, down). A new row from the region's bottom row or
+  // from row 25 scrolls the region up and leaves the cursor at the start of
+  // the region's bottom row; row 25 itself stays as written.
+  //
+  // The cursor keys 28-31 move one cell within the cursor's own area (the
+  // scroll region, or row 25 alone when it lies outside the region) and do
+  // nothing at its edges: they never wrap and never scroll, so a stray code
+  // cannot push text off the screen.
   void PutText(std::string_view text);
   // PutText, then a new row.
   void PutLine(std::string_view text);
+  // Rows 1-25, top not below bottom; the cursor goes to the region's top
+  // left.
   void SetScrollRegion(double top, double bottom);
 
   const TextCell& Cell(int row, int column) const { return cells_[row - 1][column - 1]; }
@@ -67,6 +76,19 @@ class TextScreen {
   uint64_t Bells() const { return bells_; }
 
  private:
+  TextCell& At(int row, int column) { return cells_[row - 1][column - 1]; }
+  // One code as PutText treats it.
+  void PutCode(uint8_t code);
+  // A glyph at the cursor, then the cursor one column on (or wrap pending).
+  void PutGlyph(uint8_t code);
+  void Tab();
+  void NewRow();
+  void ScrollRegionUp();
+  void BlankRows(int first_row, int last_row);
+  // The rows the cursor keys move within: the region, or row 25 alone.
+  int AreaTop() const;
+  int AreaBottom() const;
+
   std::array<std::array<TextCell, kTextColumns>, kTextRows> cells_{};
   int cursor_row_ = 1;
   int cursor_column_ = 1;

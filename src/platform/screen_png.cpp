@@ -1,0 +1,57 @@
+#include "platform/screen_png.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace kelpo {
+namespace {
+
+uint8_t Level8(uint8_t level6) { return static_cast<uint8_t>((level6 * 255 + 31) / 63); }
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
+
+void WriteScreenPng(const GraphicsScreen& screen, const std::string& path) {
+  std::vector<uint8_t> rgb(static_cast<size_t>(kScreenWidth) * kScreenHeight * 3);
+  const Palette& palette = screen.Colours();
+  for (size_t i = 0; i < screen.Pixels().size(); ++i) {
+    const Rgb6& colour = palette[screen.Pixels()[i]];
+    rgb[i * 3] = Level8(colour.red);
+    rgb[i * 3 + 1] = Level8(colour.green);
+    rgb[i * 3 + 2] = Level8(colour.blue);
+  }
+
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+  if (!file) throw std::runtime_error("cannot write the picture " + path);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    throw std::runtime_error("cannot write the picture " + path);
+  }
+  // libpng reports a failure by jumping back here; nothing with a destructor
+  // is created between this point and the end of the writing.
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    throw std::runtime_error("cannot write the picture " + path);
+  }
+  png_init_io(png, file.get());
+  png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < kScreenHeight; ++y) {
+    png_write_row(png, &rgb[static_cast<size_t>(y) * kScreenWidth * 3]);
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  if (std::fflush(file.get()) != 0) throw std::runtime_error("cannot write the picture " + path);
+}
+
+}  // namespace kelpo

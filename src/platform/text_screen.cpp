@@ -1,0 +1,201 @@
+#include "platform/text_screen.h"
+
+#include <cmath>
+
+#include "platform/errors.h"
+#include "platform/rounding.h"
+
+namespace kelpo {
+namespace {
+
+// Control codes that act instead of showing a glyph.
+constexpr uint8_t kBell = 7;
+constexpr uint8_t kTab = 9;
+constexpr uint8_t kLineFeed = 10;
+constexpr uint8_t kHome = 11;
+constexpr uint8_t kFormFeed = 12;
+constexpr uint8_t kCarriageReturn = 13;
+constexpr uint8_t kCursorRight = 28;
+constexpr uint8_t kCursorLeft = 29;
+constexpr uint8_t kCursorUp = 30;
+constexpr uint8_t kCursorDown = 31;
+
+// Tab stops are at columns 1, 9, 17, ... 73, every 8 columns.
+constexpr int kTabWidth = 8;
+
+// The row outside the scroll region that the program may always write on.
+constexpr int kStatusRow = 25;
+
+// A number handed in by the program, rounded; error 5 unless it is in
+// low..high.
+int Allowed(double value, int low, int high) {
+  const double rounded = RoundHalfEven(value);
+  if (!(rounded >= low && rounded <= high)) throw RunTimeError{kIllegalFunctionCall};
+  return static_cast<int>(rounded);
+}
+
+}  // namespace
+
+TextScreen::TextScreen() = default;
+
+void TextScreen::SetTextMode(double columns) {
+  Allowed(columns, kTextColumns, kTextColumns);
+  foreground_ = 7;
+  background_ = 0;
+  scroll_top_ = 1;
+  scroll_bottom_ = 24;
+  BlankRows(1, kTextRows);
+  cursor_row_ = 1;
+  cursor_column_ = 1;
+  cursor_visible_ = true;
+  wrap_pending_ = false;
+  ++generation_;
+}
+
+void TextScreen::ClearScreen() {
+  BlankRows(scroll_top_, scroll_bottom_);
+  cursor_row_ = scroll_top_;
+  cursor_column_ = 1;
+  wrap_pending_ = false;
+  ++generation_;
+}
+
+void TextScreen::SetTextColour(double foreground, double background) {
+  const int fg = Allowed(foreground, 0, 31);
+  const int bg = Allowed(background, 0, 15);
+  foreground_ = fg;
+  // The adapter has eight background colours; 8-15 select the same ones.
+  background_ = bg & 7;
+}
+
+void TextScreen::MoveCursor(double row, double column) {
+  const int r = Allowed(row, 1, kTextRows);
+  const int c = Allowed(column, 1, kTextColumns);
+  if ((r < scroll_top_ || r > scroll_bottom_) && r != kStatusRow) {
+    throw RunTimeError{kIllegalFunctionCall};
+  }
+  cursor_row_ = r;
+  cursor_column_ = c;
+  wrap_pending_ = false;
+  ++generation_;
+}
+
+void TextScreen::MoveCursor(double row, double column, double visible) {
+  if (std::isnan(visible)) throw RunTimeError{kIllegalFunctionCall};
+  MoveCursor(row, column);
+  cursor_visible_ = RoundHalfEven(visible) != 0;
+}
+
+void TextScreen::PutText(std::string_view text) {
+  for (const char ch : text) PutCode(static_cast<uint8_t>(ch));
+  ++generation_;
+}
+
+void TextScreen::PutLine(std::string_view text) {
+  PutText(text);
+  NewRow();
+}
+
+void TextScreen::SetScrollRegion(double top, double bottom) {
+  const int t = Allowed(top, 1, kTextRows);
+  const int b = Allowed(bottom, 1, kTextRows);
+  if (t > b) throw RunTimeError{kIllegalFunctionCall};
+  scroll_top_ = t;
+  scroll_bottom_ = b;
+  cursor_row_ = t;
+  cursor_column_ = 1;
+  wrap_pending_ = false;
+  ++generation_;
+}
+
+void TextScreen::PutCode(uint8_t code) {
+  switch (code) {
+    case kBell:
+      ++bells_;
+      return;
+    case kTab:
+      Tab();
+      return;
+    case kLineFeed:
+    case kCarriageReturn:
+      NewRow();
+      return;
+    case kHome:
+      cursor_row_ = scroll_top_;
+      cursor_column_ = 1;
+      wrap_pending_ = false;
+      return;
+    case kFormFeed:
+      ClearScreen();
+      return;
+    case kCursorRight:
+      if (cursor_column_ < kTextColumns) ++cursor_column_;
+      wrap_pending_ = false;
+      return;
+    case kCursorLeft:
+      if (cursor_column_ > 1) --cursor_column_;
+      wrap_pending_ = false;
+      return;
+    case kCursorUp:
+      if (cursor_row_ > AreaTop()) --cursor_row_;
+      wrap_pending_ = false;
+      return;
+    case kCursorDown:
+      if (cursor_row_ < AreaBottom()) ++cursor_row_;
+      wrap_pending_ = false;
+      return;
+    default:
+      PutGlyph(code);
+  }
+}
+
+void TextScreen::PutGlyph(uint8_t code) {
+  if (wrap_pending_) NewRow();
+  At(cursor_row_, cursor_column_) =
+      TextCell{code, static_cast<uint8_t>(foreground_), static_cast<uint8_t>(background_)};
+  if (cursor_column_ < kTextColumns) {
+    ++cursor_column_;
+  } else {
+    wrap_pending_ = true;
+  }
+}
+
+// Blanks in the current colours up to the next tab stop, at least one. A tab
+// from column 73 or beyond fills the row to column 80 and leaves the wrap
+// pending, as a character written there would.
+void TextScreen::Tab() {
+  do {
+    PutGlyph(' ');
+  } while (!wrap_pending_ && (cursor_column_ - 1) % kTabWidth != 0);
+}
+
+void TextScreen::NewRow() {
+  if (cursor_row_ == scroll_bottom_ || cursor_row_ == kStatusRow) {
+    ScrollRegionUp();
+    cursor_row_ = scroll_bottom_;
+  } else {
+    ++cursor_row_;
+  }
+  cursor_column_ = 1;
+  wrap_pending_ = false;
+}
+
+void TextScreen::ScrollRegionUp() {
+  for (int row = scroll_top_; row < scroll_bottom_; ++row) cells_[row - 1] = cells_[row];
+  BlankRows(scroll_bottom_, scroll_bottom_);
+}
+
+void TextScreen::BlankRows(int first_row, int last_row) {
+  const TextCell blank{' ', static_cast<uint8_t>(foreground_), static_cast<uint8_t>(background_)};
+  for (int row = first_row; row <= last_row; ++row) cells_[row - 1].fill(blank);
+}
+
+int TextScreen::AreaTop() const {
+  return cursor_row_ >= scroll_top_ && cursor_row_ <= scroll_bottom_ ? scroll_top_ : cursor_row_;
+}
+
+int TextScreen::AreaBottom() const {
+  return cursor_row_ >= scroll_top_ && cursor_row_ <= scroll_bottom_ ? scroll_bottom_ : cursor_row_;
+}
+
+}  // namespace kelpo
