@@ -1,0 +1,243 @@
+#include "tools/jokes/joke_rules.h"
+
+#include <map>
+
+#include "messages/jokes_file.h"
+
+namespace kelpo::jokes {
+
+namespace {
+
+// What fits across the 320-pixel screen in the big font, 10 pixels a cell.
+constexpr size_t kRowWidth = 32;
+// The division sign: code 246 in code page 437, U+00F7 in UTF-8.
+constexpr unsigned char kDivisionSign = 246;
+constexpr std::string_view kDivisionSignUtf8 = "\xC3\xB7";
+
+// The signs the big font draws besides letters and digits.
+constexpr std::string_view kFontSigns = "!@#$%^&*()_=|\\/?<>.:;'[]-+,\"";
+
+bool IsBlankLine(std::string_view line) {
+  return line.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+// Code page 437 codes the interlude can show: the blank, and every code that
+// draws a glyph once a-z are made capitals.
+bool IsShowable(unsigned char code) {
+  if (code == ' ' || code == kDivisionSign) return true;
+  if ((code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z')) return true;
+  if (code >= '0' && code <= '9') return true;
+  return code < 128 && code != 0 && kFontSigns.find(static_cast<char>(code)) != std::string_view::npos;
+}
+
+std::string Capitals(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+// How a character without a glyph is named in a message.
+std::string DescribeCharacter(std::string_view utf8_character) {
+  if (utf8_character.size() == 1) {
+    const auto code = static_cast<unsigned char>(utf8_character[0]);
+    if (code == '\t') return "a tab";
+    if (code < 32 || code == 127) return "control code " + std::to_string(code);
+  }
+  return "\"" + std::string(utf8_character) + "\"";
+}
+
+// Splits text into lines at LF, dropping a CR before it. A last line without
+// a line end counts; an end right after the last line end starts none.
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
+}  // namespace
+
+ParsedJokes ParseJokeSource(std::string_view text) {
+  ParsedJokes parsed;
+  // The lines of the joke being read, with the source line of the first.
+  std::vector<std::string> block;
+  int block_start = 0;
+  const auto finish_block = [&] {
+    if (block.empty()) return;
+    if (block.size() == 2) {
+      parsed.jokes.push_back({block[0], block[1], block_start});
+    } else {
+      parsed.problems.push_back(
+          {block_start, "a joke has " + std::to_string(block.size()) +
+                            (block.size() == 1 ? " line" : " lines") +
+                            "; it needs two, the setup and the punch line"});
+    }
+    block.clear();
+  };
+  int line_number = 0;
+  for (const std::string_view line : SplitLines(text)) {
+    ++line_number;
+    if (!line.empty() && line.front() == '#') continue;
+    if (IsBlankLine(line)) {
+      finish_block();
+      continue;
+    }
+    if (block.empty()) block_start = line_number;
+    block.emplace_back(line);
+  }
+  finish_block();
+  return parsed;
+}
+
+CodePageLine ToCodePage(std::string_view utf8_line) {
+  CodePageLine result;
+  size_t column = 0;
+  for (size_t i = 0; i < utf8_line.size();) {
+    ++column;
+    const auto lead = static_cast<unsigned char>(utf8_line[i]);
+    // The length of this UTF-8 sequence, from its lead byte.
+    const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    const std::string_view character = utf8_line.substr(i, length);
+    i += length;
+    if (character == kDivisionSignUtf8) {
+      result.bytes += static_cast<char>(kDivisionSign);
+    } else if (length == 1 && IsShowable(lead)) {
+      result.bytes += static_cast<char>(lead);
+    } else {
+      result.problem = "column " + std::to_string(column) + ": " + DescribeCharacter(character) +
+                       " has no glyph in the big font";
+      return result;
+    }
+  }
+  return result;
+}
+
+std::optional<std::string> ShowingProblem(std::string_view line) {
+  if (line.empty()) return "the line is empty (an empty line would end the jokes file)";
+  if (line.front() == ' ') return "the line starts with a blank";
+  if (line.back() == ' ') return "the line ends with a blank";
+  if (line.size() <= kRowWidth) return std::nullopt;
+  const std::string length = std::to_string(line.size());
+  const size_t split = line.find_last_of(' ', kRowWidth - 1);
+  if (split == std::string_view::npos) {
+    return "the line has " + length + " characters and no blank within its first " +
+           std::to_string(kRowWidth) + ", so it would not be shown";
+  }
+  const size_t lower_row = line.size() - split - 1;
+  if (lower_row > kRowWidth) {
+    return "the line has " + length + " characters; split at the blank in column " +
+           std::to_string(split + 1) + ", its lower row has " + std::to_string(lower_row) +
+           ", more than the " + std::to_string(kRowWidth) + " that fit";
+  }
+  return std::nullopt;
+}
+
+std::vector<Problem> CheckJokes(const std::vector<Joke>& jokes,
+                                std::optional<int> required_count) {
+  std::vector<Problem> problems;
+  // Where each joke, as shown, first stood.
+  std::map<std::string, int> first_seen;
+  for (const Joke& joke : jokes) {
+    const int lines[] = {joke.source_line, joke.source_line + 1};
+    const std::string* texts[] = {&joke.line1, &joke.line2};
+    bool showable = true;
+    for (int part = 0; part < 2; ++part) {
+      const CodePageLine converted = ToCodePage(*texts[part]);
+      std::optional<std::string> problem =
+          converted.problem ? converted.problem : ShowingProblem(converted.bytes);
+      if (problem) {
+        problems.push_back({lines[part], *problem});
+        showable = false;
+      }
+    }
+    if (!showable) continue;
+    const auto [seen, is_new] =
+        first_seen.emplace(Capitals(joke.line1) + '\n' + Capitals(joke.line2), joke.source_line);
+    if (!is_new) {
+      problems.push_back({joke.source_line, "the joke repeats the joke at line " +
+                                                std::to_string(seen->second)});
+    }
+  }
+  const int count = static_cast<int>(jokes.size());
+  if (count > kJokeSlots) {
+    problems.push_back({0, "the list holds " + std::to_string(count) + " jokes; KELPO.DAT has room for " +
+                               std::to_string(kJokeSlots)});
+  }
+  if (required_count && count != *required_count) {
+    problems.push_back({0, "the list holds " + std::to_string(count) + " jokes; " +
+                               std::to_string(*required_count) + " are required"});
+  }
+  return problems;
+}
+
+std::string EncodeJokes(const std::vector<Joke>& jokes) {
+  std::string dat;
+  const auto encode_line = [&dat](const std::string& utf8_line) {
+    for (const char c : ToCodePage(utf8_line).bytes) {
+      dat += static_cast<char>(static_cast<unsigned char>(c) + kJokeCodeOffset);
+    }
+    dat += "\r\n";
+  };
+  for (const Joke& joke : jokes) {
+    encode_line(joke.line1);
+    encode_line(joke.line2);
+  }
+  return dat;
+}
+
+DecodedJokes DecodeJokes(std::string_view dat) {
+  DecodedJokes decoded;
+  int line_number = 0;
+  bool first_line = true;
+  for (const std::string_view stored : SplitLines(dat)) {
+    ++line_number;
+    if (stored.empty()) break;
+    std::string text;
+    for (const char c : stored) {
+      const int code = static_cast<unsigned char>(c) - kJokeCodeOffset;
+      if (code < 0) {
+        decoded.problems.push_back(
+            {line_number, "stored code " + std::to_string(code + kJokeCodeOffset) +
+                              " is below the offset " + std::to_string(kJokeCodeOffset)});
+        return decoded;
+      }
+      if (code == kDivisionSign) {
+        text += kDivisionSignUtf8;
+      } else if (code < 128 && IsShowable(static_cast<unsigned char>(code))) {
+        text += static_cast<char>(code);
+      } else {
+        decoded.problems.push_back(
+            {line_number, "code " + std::to_string(code) + " has no glyph in the big font"});
+        text += "\xEF\xBF\xBD";  // the replacement character
+      }
+    }
+    if (first_line) {
+      decoded.jokes.push_back({std::move(text), "", line_number});
+    } else {
+      decoded.jokes.back().line2 = std::move(text);
+    }
+    first_line = !first_line;
+  }
+  if (!first_line) {
+    decoded.problems.push_back({decoded.jokes.back().source_line, "the last joke has no punch line"});
+  }
+  return decoded;
+}
+
+std::string FormatJokeSource(const std::vector<Joke>& jokes) {
+  std::string text;
+  for (const Joke& joke : jokes) {
+    if (!text.empty()) text += '\n';
+    text += joke.line1 + '\n' + joke.line2 + '\n';
+  }
+  return text;
+}
+
+}  // namespace kelpo::jokes
