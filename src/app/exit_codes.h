@@ -1,0 +1,22 @@
+// The exit codes KELPO gives back to the operating system, one for each way
+// a run can end. The routines that end the program throw ProgramEnded with
+// one of these; this is the one place they are defined.
+//
+//   0  the exit report (the normal end) or the help screen
+//   1  the command line was refused ("Unknown command, ...")
+//   2  a file problem the user can fix, explained in words: KELPO.EXE not
+//      found under its name, KELPO.DAT missing, or a write-protected disk
+//   3  the error report "Error Code: N" for any other run-time error
+//   4  a file error that ends the run without a message (a file missing or
+//      refused outside the loading step that explains it)
+#pragma once
+
+namespace kelpo {
+
+inline constexpr int kExitNormal = 0;
+inline constexpr int kExitUnknownCommand = 1;
+inline constexpr int kExitFileProblem = 2;
+inline constexpr int kExitErrorReport = 3;
+inline constexpr int kExitSilentFileError = 4;
+
+}  // namespace kelpo

@@ -1,0 +1,12 @@
+// KELPO.EXE: the program on the user's own display, keyboard and clock,
+// looking for its files in the current directory.
+#include "app/kelpo.h"
+#include "platform/open_backend.h"
+#include "platform/pc.h"
+
+int main(int argc, char** argv) {
+  std::unique_ptr<kelpo::Backend> backend = kelpo::OpenUserBackend();
+  kelpo::Pc pc(*backend, kelpo::Clock::RealTime(), kelpo::Files("."),
+               kelpo::JoinArguments(argc, argv));
+  return kelpo::RunKelpo(pc);
+}

@@ -1,0 +1,8 @@
+/* Puts the room for the usage record right after the program interpreter's
+   name, ahead of everything whose size grows with the program, so that file
+   offset 119,990 falls inside it. Added to the default link (INSERT). */
+SECTIONS
+{
+  .kelpo_usage_room : { KEEP(*(.kelpo_usage_room)) }
+}
+INSERT AFTER .interp;
