@@ -1,0 +1,47 @@
+// What the show tests share: a fresh machine on the headless backend and
+// small pictures of parts of the graphics screen.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/pc.h"
+
+namespace kelpo::testing {
+
+struct ShowMachine {
+  explicit ShowMachine(const LocalTime& start = {}) : pc{backend, Clock{start}, Files{"."}, ""} {}
+
+  // The screen w x h pixels from (x0, y0), one string per row: "." for
+  // attribute 0, "#" for any other.
+  std::vector<std::string> Dots(int x0, int y0, int w, int h) const {
+    std::vector<std::string> rows;
+    for (int y = y0; y < y0 + h; ++y) {
+      std::string row;
+      for (int x = x0; x < x0 + w; ++x) row += pc.graphics.Pixel(x, y) == 0 ? '.' : '#';
+      rows.push_back(row);
+    }
+    return rows;
+  }
+
+  int LitPixels() const {
+    int lit = 0;
+    for (const uint8_t a : pc.graphics.Pixels()) lit += a != 0;
+    return lit;
+  }
+
+  int64_t Passes() const { return pc.clock.ProgramUs() / kPassUs; }
+
+  HeadlessBackend backend;
+  Pc pc;
+  Program program{pc};
+};
+
+// True for the attributes the erase colour draws in, black in every palette
+// the show runs with.
+inline bool IsEraseAttribute(uint8_t attribute) { return attribute == 0 || attribute >= 248; }
+
+}  // namespace kelpo::testing
