@@ -1,13 +1,14 @@
 // The colour-cycling outlines: every pixel of small figures, the number of
 // paced steps, the colour's course through 1-240 and the random draw of
 // Squares.
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "effects/effect.h"
 #include "effects/drawing_fixture.h"
+#include "effects/effect.h"
 
 namespace kelpo {
 namespace {
@@ -26,6 +27,8 @@ struct FigureCase {
   int x0, y0;  // the top left of the 5 x 5 picture
   std::vector<std::string> picture;
 };
+
+void PrintTo(const FigureCase& c, std::ostream* out) { *out << c.name; }
 
 class OutlineFigures : public ::testing::TestWithParam<FigureCase> {};
 
