@@ -5,6 +5,11 @@ add_library(kelpo_terminal STATIC
   ${CMAKE_CURRENT_LIST_DIR}/cp437.cpp
   ${CMAKE_CURRENT_LIST_DIR}/terminal_io.cpp
   ${CMAKE_CURRENT_LIST_DIR}/plain_backend.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/key_decoder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/text_painter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/half_block_painter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/terminal_session.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/terminal_backend.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../open_backend.cpp
   # Until the window backend is built, no display is ever opened.
   ${CMAKE_CURRENT_LIST_DIR}/../window/no_window.cpp

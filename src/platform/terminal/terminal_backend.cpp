@@ -1,0 +1,283 @@
+#include "platform/terminal/terminal_backend.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/errors.h"
+#include "platform/pc.h"
+#include "platform/terminal/terminal_io.h"
+
+namespace kelpo {
+
+namespace {
+
+// The text screen need not be redrawn more often than the display refreshes;
+// the half-block picture costs far more bytes, so it gets half that.
+constexpr int64_t kTextFrameUs = 1'000'000 / 60;
+constexpr int64_t kGraphicsFrameUs = 1'000'000 / 30;
+// A lone ESC is the Esc key when nothing follows it this soon.
+constexpr int64_t kEscapeWaitUs = 30'000;
+// How long the terminal has to answer where its cursor is.
+constexpr int64_t kCursorAnswerUs = 300'000;
+
+bool TerminalTakesTrueColour() {
+  const char* colour_term = std::getenv("COLORTERM");
+  return colour_term != nullptr &&
+         (std::strstr(colour_term, "truecolor") != nullptr ||
+          std::strstr(colour_term, "24bit") != nullptr);
+}
+
+// Finds the cursor position report ESC [ row ; column R in input; removes it
+// and gives row and column.
+bool TakeCursorReport(std::string& input, int& row, int& column) {
+  for (size_t start = input.find("\x1b["); start != std::string::npos;
+       start = input.find("\x1b[", start + 1)) {
+    size_t at = start + 2;
+    int numbers[2] = {0, 0};
+    int index = 0;
+    bool digits = false;
+    for (; at < input.size(); ++at) {
+      const char c = input[at];
+      if (c >= '0' && c <= '9') {
+        numbers[index] = numbers[index] * 10 + (c - '0');
+        digits = true;
+      } else if (c == ';' && index == 0 && digits) {
+        index = 1;
+        digits = false;
+      } else {
+        break;
+      }
+    }
+    if (at < input.size() && input[at] == 'R' && index == 1 && digits) {
+      row = numbers[0];
+      column = numbers[1];
+      input.erase(start, at + 1 - start);
+      return true;
+    }
+  }
+  return false;
+}
+
+// The last text row that shows anything but blank black cells; 0 for none.
+int LastWrittenRow(const TextScreen& text) {
+  for (int row = kTextRows; row >= 1; --row) {
+    for (int column = 1; column <= kTextColumns; ++column) {
+      const TextCell& cell = text.Cell(row, column);
+      const bool blank = cell.code == ' ' || cell.code == 0 || cell.code == 255;
+      if (!blank || (cell.background & 7) != 0) return row;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+void FeedKey(Keyboard& keyboard, const DecodedKey& key) {
+  if (key.kind == DecodedKey::Kind::kInterrupt) throw ProgramEnded{kInterruptExitCode};
+  if (key.kind != DecodedKey::Kind::kKey) return;
+  const HeldModifiers& held = key.modifiers;
+  if (held.shift) keyboard.PressModifier(Modifier::kLeftShift);
+  if (held.ctrl) keyboard.PressModifier(Modifier::kCtrl);
+  if (held.alt) keyboard.PressModifier(Modifier::kAlt);
+  keyboard.PressKey(key.stroke);
+  if (held.alt) keyboard.ReleaseModifier(Modifier::kAlt);
+  if (held.ctrl) keyboard.ReleaseModifier(Modifier::kCtrl);
+  if (held.shift) keyboard.ReleaseModifier(Modifier::kLeftShift);
+}
+
+std::unique_ptr<TerminalBackend> TerminalBackend::Open(int in_fd, int out_fd) {
+  if (!isatty(in_fd) || !isatty(out_fd)) return nullptr;
+  std::unique_ptr<TerminalBackend> backend(new TerminalBackend(in_fd, out_fd));
+  if (!backend->session_.Begin(in_fd, out_fd)) return nullptr;
+  backend->FindCursor();
+  return backend;
+}
+
+TerminalBackend::TerminalBackend(int in_fd, int out_fd)
+    : in_fd_(in_fd), out_fd_(out_fd), true_colour_(TerminalTakesTrueColour()) {
+  TerminalSession::Measure(out_fd_, columns_, rows_);
+}
+
+void TerminalBackend::Write(const std::string& bytes) { WriteAll(out_fd_, bytes); }
+
+void TerminalBackend::FindCursor() {
+  Write("\x1b[6n");
+  const int64_t deadline_us = pacer_.WallUs() + kCursorAnswerUs;
+  char buffer[256];
+  int row = 0, column = 0;
+  while (!TakeCursorReport(pending_input_, row, column)) {
+    const int64_t left_us = deadline_us - pacer_.WallUs();
+    if (left_us <= 0 || !WaitReadable(in_fd_, left_us)) return;
+    const ssize_t got = read(in_fd_, buffer, sizeof buffer);
+    if (got > 0) pending_input_.append(buffer, static_cast<size_t>(got));
+  }
+  start_row_ = std::clamp(row, 1, rows_);
+  start_column_ = std::clamp(column, 1, kTextColumns);
+  pending_since_wall_us_ = pacer_.WallUs();
+}
+
+void TerminalBackend::Attach(Pc& pc) {
+  if (attached_) return;
+  attached_ = true;
+  if (start_row_ == 0) {
+    // The terminal did not say where its cursor is: start on a cleared one.
+    Write("\x1b[0m\x1b[H\x1b[2J");
+    start_row_ = 1;
+    start_column_ = 1;
+  }
+  // The 25 text rows are those that hold the user's cursor: from the top of
+  // the terminal, or ending on the cursor's row when it is further down.
+  inline_row_ = std::min(start_row_, kTextRows);
+  top_row_ = start_row_ - inline_row_ + 1;
+  pc.text.MoveCursor(inline_row_, start_column_);
+  // The terminal still shows the user's own text; the program's blank
+  // screen does not wipe it out.
+  text_painter_.Adopt(pc.text);
+  shown_generation_ = pc.text.Generation();
+}
+
+TextView TerminalBackend::View() const {
+  return {layout_ == Layout::kInline ? top_row_ : 1, columns_, rows_, true_colour_};
+}
+
+void TerminalBackend::ShowFullScreen() {
+  layout_ = Layout::kFull;
+  Write("\x1b[0m\x1b[H\x1b[2J");
+  text_painter_.Forget();
+  shown_generation_ = ~uint64_t{0};
+}
+
+void TerminalBackend::ShowGraphics() {
+  layout_ = Layout::kGraphics;
+  Write("\x1b[0m\x1b[?25l\x1b[H\x1b[2J");
+  half_blocks_.Reset(columns_, rows_);
+  repaint_graphics_ = true;
+}
+
+void TerminalBackend::TakeResize() {
+  if (!TerminalSession::TakeResized()) return;
+  TerminalSession::Measure(out_fd_, columns_, rows_);
+  switch (layout_) {
+    case Layout::kInline:
+      break;  // the user's text around it is the terminal's business
+    case Layout::kFull:
+      ShowFullScreen();
+      break;
+    case Layout::kGraphics:
+      ShowGraphics();
+      break;
+  }
+  next_frame_wall_us_ = 0;
+}
+
+void TerminalBackend::TakeInput(Pc& pc) {
+  char buffer[256];
+  for (;;) {
+    const ssize_t got = read(in_fd_, buffer, sizeof buffer);
+    if (got <= 0) break;
+    if (pending_input_.empty()) pending_since_wall_us_ = pacer_.WallUs();
+    pending_input_.append(buffer, static_cast<size_t>(got));
+  }
+  while (!pending_input_.empty()) {
+    const bool paused = pacer_.WallUs() - pending_since_wall_us_ >= kEscapeWaitUs;
+    const DecodedKey key = DecodeKey(pending_input_, paused);
+    if (key.kind == DecodedKey::Kind::kIncomplete) break;
+    pending_input_.erase(0, key.length);
+    pending_since_wall_us_ = pacer_.WallUs();
+    FeedKey(pc.keyboard, key);
+  }
+}
+
+void TerminalBackend::Present(Pc& pc) {
+  if (pacer_.WallUs() < next_frame_wall_us_) return;
+  if (layout_ == Layout::kGraphics) {
+    DirtyTiles dirty = pc.graphics.TakeDirtyTiles();
+    if (pc.graphics.TakePaletteChanged() || repaint_graphics_) dirty.set();
+    repaint_graphics_ = false;
+    if (dirty.none()) return;
+    Write(half_blocks_.Paint(pc.graphics, dirty));
+    next_frame_wall_us_ = pacer_.WallUs() + kGraphicsFrameUs;
+    return;
+  }
+  if (pc.text.Generation() == shown_generation_) return;
+  // Anything beyond the user's own row is a full screen of the program's.
+  if (layout_ == Layout::kInline && text_painter_.ChangedOutsideRow(pc.text, inline_row_)) {
+    ShowFullScreen();
+  }
+  Write(text_painter_.Paint(pc.text, View()));
+  shown_generation_ = pc.text.Generation();
+  next_frame_wall_us_ = pacer_.WallUs() + kTextFrameUs;
+}
+
+void TerminalBackend::Poll(Pc& pc) {
+  const int64_t program_us = pc.clock.ProgramUs();
+  if (!pacer_.Due(program_us)) return;
+  Attach(pc);
+  TakeResize();
+  TakeInput(pc);
+  Present(pc);
+  // Wall time catches up with program time; keys that come meanwhile are
+  // taken at once, so the End key works within the sleep.
+  for (int64_t sleep_us = pacer_.Check(program_us); sleep_us > 0;
+       sleep_us = pacer_.Check(program_us)) {
+    if (WaitReadable(in_fd_, sleep_us)) TakeInput(pc);
+    TakeResize();
+  }
+}
+
+void TerminalBackend::WaitForInput(Pc& pc, int64_t wait_us) {
+  Attach(pc);
+  TakeResize();
+  next_frame_wall_us_ = 0;
+  Present(pc);
+  TakeInput(pc);
+  if (pc.keyboard.BufferedKeys() > 0) return;
+  // An ESC that may begin a sequence is settled by the wait's end at latest.
+  if (!pending_input_.empty()) wait_us = std::min(wait_us, kEscapeWaitUs);
+  const int64_t start_us = pacer_.WallUs();
+  WaitReadable(in_fd_, wait_us);
+  pc.clock.Advance(std::clamp<int64_t>(pacer_.WallUs() - start_us, 0, wait_us));
+  TakeResize();
+  TakeInput(pc);
+}
+
+void TerminalBackend::ModeChanged(Pc& pc) {
+  Attach(pc);
+  if (pc.Mode() == DisplayMode::kGraphics) {
+    ShowGraphics();
+  } else {
+    ShowFullScreen();
+  }
+  next_frame_wall_us_ = 0;
+  Present(pc);
+}
+
+void TerminalBackend::ProgramEnding(Pc& pc, int /*exit_code*/) {
+  if (ended_) return;
+  ended_ = true;
+  Attach(pc);
+  next_frame_wall_us_ = 0;
+  Present(pc);
+  // The last screen stays; the shell's prompt comes on the row after it.
+  std::string out = "\x1b[0m";
+  int last_row = 0;
+  if (layout_ == Layout::kGraphics) {
+    last_row = LayoutFor(columns_, rows_).cell_rows;
+  } else {
+    const int text_row = LastWrittenRow(pc.text);
+    if (text_row > 0) last_row = View().top_row + text_row - 1;
+  }
+  if (last_row > 0) {
+    out += "\x1b[" + std::to_string(std::min(last_row, rows_)) + ";1H\r\n";
+  } else {
+    // Nothing was written: the prompt comes back where the cursor was.
+    out += "\x1b[" + std::to_string(start_row_) + ";" + std::to_string(start_column_) + "H";
+  }
+  Write(out);
+  session_.End();
+}
+
+}  // namespace kelpo

@@ -1,0 +1,37 @@
+// The user's terminal while KELPO runs on it: raw mode for the keys, and the
+// promise to give it back as it was found on every way out (the program's
+// end, exit, Ctrl+C, SIGTERM, SIGHUP, a crash).
+//
+// Signal handlers cannot reach any object, so what they need (the saved
+// termios settings and the restore sequence) lives in one process-wide
+// record, filled before the handlers go in and only read by them.
+#pragma once
+
+#include <string_view>
+
+namespace kelpo {
+
+// What the restore writes: normal attributes, the cursor shown, the whole
+// screen as scroll region (keeping the cursor where it is), line wrap on,
+// the keypad and cursor keys in normal mode and every mouse report off.
+inline constexpr std::string_view kTerminalRestore =
+    "\x1b[0m\x1b" "7\x1b[r\x1b" "8\x1b[?25h\x1b[?7h\x1b[?1l\x1b>"
+    "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l";
+
+class TerminalSession {
+ public:
+  // Puts the terminal on in_fd into raw mode, turns line wrap off and
+  // installs the handlers that restore it. False when in_fd is no terminal.
+  bool Begin(int in_fd, int out_fd);
+  // Gives the terminal back; harmless a second time. The handlers stay, but
+  // find nothing more to restore.
+  void End();
+  ~TerminalSession() { End(); }
+
+  // Whether the terminal was resized since the last call (SIGWINCH).
+  static bool TakeResized();
+  // The terminal's size now, columns and rows.
+  static void Measure(int out_fd, int& columns, int& rows);
+};
+
+}  // namespace kelpo

@@ -1,0 +1,115 @@
+#include "platform/terminal/text_painter.h"
+
+#include <algorithm>
+
+#include "platform/terminal/cp437.h"
+
+namespace kelpo {
+
+namespace {
+
+// The VGA text colours 0-15 as red, green and blue levels.
+constexpr std::array<uint32_t, 16> kVgaTextRgb = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+// The ANSI colour number (30 + n is its foreground) of each VGA colour 0-7:
+// the VGA counts blue as bit 0, ANSI counts red as bit 0.
+constexpr std::array<int, 8> kAnsiOfVga = {0, 4, 2, 6, 1, 5, 3, 7};
+
+std::string RgbParameters(uint32_t rgb) {
+  return std::to_string(rgb >> 16) + ";" + std::to_string((rgb >> 8) & 0xFF) + ";" +
+         std::to_string(rgb & 0xFF);
+}
+
+std::string MoveTo(int terminal_row, int terminal_column) {
+  return "\x1b[" + std::to_string(terminal_row) + ";" + std::to_string(terminal_column) + "H";
+}
+
+}  // namespace
+
+uint32_t VgaTextRgb(int colour) { return kVgaTextRgb[colour & 15]; }
+
+std::string TextColourSgr(const TextCell& cell, bool true_colour) {
+  const int foreground = cell.foreground & 15;
+  const int background = cell.background & 7;
+  std::string sgr = (cell.foreground & 16) != 0 ? "0;5" : "0";
+  if (true_colour) {
+    sgr += ";38;2;" + RgbParameters(VgaTextRgb(foreground));
+    sgr += ";48;2;" + RgbParameters(VgaTextRgb(background));
+  } else {
+    const int ansi = kAnsiOfVga[foreground & 7];
+    sgr += ";" + std::to_string(foreground >= 8 ? 90 + ansi : 30 + ansi);
+    sgr += ";" + std::to_string(40 + kAnsiOfVga[background]);
+  }
+  return sgr;
+}
+
+void TextPainter::Forget() {
+  for (auto& row : known_) row.fill(false);
+  current_sgr_.clear();
+  cursor_visible_ = -1;
+}
+
+void TextPainter::Adopt(const TextScreen& text) {
+  for (int row = 1; row <= kTextRows; ++row) {
+    for (int column = 1; column <= kTextColumns; ++column) {
+      shown_[row - 1][column - 1] = text.Cell(row, column);
+      known_[row - 1][column - 1] = true;
+    }
+  }
+}
+
+bool TextPainter::ChangedOutsideRow(const TextScreen& text, int row) const {
+  for (int r = 1; r <= kTextRows; ++r) {
+    if (r == row) continue;
+    for (int column = 1; column <= kTextColumns; ++column) {
+      if (!known_[r - 1][column - 1] || shown_[r - 1][column - 1] != text.Cell(r, column)) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+std::string TextPainter::Paint(const TextScreen& text, const TextView& view) {
+  std::string out;
+  const int visible_columns = std::min(kTextColumns, view.terminal_columns);
+  for (int row = 1; row <= kTextRows; ++row) {
+    const int terminal_row = view.top_row + row - 1;
+    if (terminal_row < 1 || terminal_row > view.terminal_rows) continue;
+    // The column the terminal's cursor stands in after the last write on
+    // this row; 0 when it must be moved there.
+    int next_column = 0;
+    for (int column = 1; column <= visible_columns; ++column) {
+      const TextCell& cell = text.Cell(row, column);
+      bool& known = known_[row - 1][column - 1];
+      TextCell& shown = shown_[row - 1][column - 1];
+      if (known && shown == cell) continue;
+      if (next_column != column) out += MoveTo(terminal_row, column);
+      const std::string sgr = TextColourSgr(cell, view.true_colour);
+      if (sgr != current_sgr_) {
+        out += "\x1b[" + sgr + "m";
+        current_sgr_ = sgr;
+      }
+      out += Cp437ToUtf8(cell.code);
+      shown = cell;
+      known = true;
+      // In the terminal's last column the cursor stays put.
+      next_column = column < view.terminal_columns ? column + 1 : 0;
+    }
+  }
+  const int cursor_row = view.top_row + text.CursorRow() - 1;
+  const bool cursor_on_terminal = cursor_row >= 1 && cursor_row <= view.terminal_rows &&
+                                  text.CursorColumn() <= view.terminal_columns;
+  const bool cursor_visible = text.CursorVisible() && cursor_on_terminal;
+  if (cursor_on_terminal) out += MoveTo(cursor_row, text.CursorColumn());
+  if (static_cast<int>(cursor_visible) != cursor_visible_) {
+    out += cursor_visible ? "\x1b[?25h" : "\x1b[?25l";
+    cursor_visible_ = cursor_visible;
+  }
+  return out;
+}
+
+}  // namespace kelpo
