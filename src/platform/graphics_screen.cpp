@@ -95,10 +95,6 @@ void GraphicsScreen::DrawLine(double x1, double y1, double x2, double y2, double
   const int64_t last = std::min(u_length, u_sign > 0 ? u_limit - u_start : u_start);
   if (first > last) return;
 
-  auto v_at = [&](int64_t i) {
-    if (u_length == 0) return v_start;
-    return v_start + v_sign * ((2 * i * v_length + u_length) / (2 * u_length));
-  };
   auto fill_run = [&](int64_t i_from, int64_t i_to, int64_t v) {
     const int64_t u_a = u_start + u_sign * i_from;
     const int64_t u_b = u_start + u_sign * i_to;
@@ -111,15 +107,23 @@ void GraphicsScreen::DrawLine(double x1, double y1, double x2, double y2, double
     }
   };
 
+  // The short-axis offset at step i is floor((2 * i * v_length + u_length) /
+  // (2 * u_length)); it is kept as a whole part and a remainder from the
+  // first visible step on, and grows by at most one per step.
+  const int64_t denominator = 2 * std::max<int64_t>(u_length, 1);
+  const int64_t numerator = 2 * first * v_length + u_length;
+  int64_t v_offset = numerator / denominator;
+  int64_t remainder = numerator % denominator;
   int64_t run_start = first;
-  int64_t run_v = v_at(first);
+  int64_t run_v = v_start + v_sign * v_offset;
   for (int64_t i = first + 1; i <= last; ++i) {
-    const int64_t v = v_at(i);
-    if (v != run_v) {
-      fill_run(run_start, i - 1, run_v);
-      run_start = i;
-      run_v = v;
-    }
+    remainder += 2 * v_length;
+    if (remainder < denominator) continue;
+    remainder -= denominator;
+    ++v_offset;
+    fill_run(run_start, i - 1, run_v);
+    run_start = i;
+    run_v = v_start + v_sign * v_offset;
   }
   fill_run(run_start, last, run_v);
 }
@@ -164,8 +168,14 @@ void GraphicsScreen::FillClipped(int64_t left, int64_t top, int64_t right, int64
   const int y0 = static_cast<int>(std::max<int64_t>(top, 0));
   const int y1 = static_cast<int>(std::min<int64_t>(bottom, kScreenHeight - 1));
   if (x0 > x1 || y0 > y1) return;
-  for (int y = y0; y <= y1; ++y) {
-    std::fill_n(pixels_.begin() + y * kScreenWidth + x0, x1 - x0 + 1, attribute);
+  uint8_t* row = pixels_.data() + y0 * kScreenWidth + x0;
+  const int width = x1 - x0 + 1;
+  for (int y = y0; y <= y1; ++y, row += kScreenWidth) {
+    if (width == 1) {
+      *row = attribute;  // the steps of steep lines and the sides of boxes
+    } else {
+      std::fill_n(row, width, attribute);
+    }
   }
   for (int tile_row = y0 / kDirtyTile; tile_row <= y1 / kDirtyTile; ++tile_row) {
     for (int tile_column = x0 / kDirtyTile; tile_column <= x1 / kDirtyTile; ++tile_column) {
