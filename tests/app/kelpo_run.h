@@ -1,0 +1,114 @@
+// A whole run of KELPO on the headless backend: a program folder in a fresh
+// temp dir, a command tail, keys at virtual times; afterwards the screens,
+// the files and the exit code.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/kelpo.h"
+#include "app/program.h"
+#include "messages/jokes_file.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/pc.h"
+
+namespace kelpo::testing {
+
+inline constexpr int64_t kSecondUs = 1'000'000;
+inline constexpr size_t kRecordOffset = 119'990;
+// The moment every run starts: the load date and time in the reports.
+inline constexpr LocalTime kStartMoment{2024, 3, 9, 14, 5, 7, 0};
+
+// A stand-in for KELPO.EXE: zeros to just past the record, and the record
+// holding the given count text (none: the record stays ten zero bytes).
+inline std::string ProgramFileWithCount(const std::string& count_text, size_t file_bytes = 120'000) {
+  std::string bytes(file_bytes, '\0');
+  if (!count_text.empty()) {
+    bytes[kRecordOffset] = static_cast<char>(count_text.size());
+    bytes.replace(kRecordOffset + 2, count_text.size(), count_text);
+  }
+  return bytes;
+}
+
+// KELPO.DAT lines as the jokes tool stores them.
+inline std::string EncodedJokes(const std::string& plain_lines) {
+  std::string out;
+  for (const char c : plain_lines) out += c == '\n' ? '\n' : static_cast<char>(c + kJokeCodeOffset);
+  return out;
+}
+
+class KelpoRunTest : public ::testing::Test {
+ protected:
+  KelpoRunTest() {
+    char pattern[] = "/tmp/kelpo-app-XXXXXX";
+    folder_ = ::mkdtemp(pattern);
+    // A run that never ends is a failure, not a hang.
+    backend_.SetLimits(120 * kSecondUs, 200'000'000);
+  }
+  ~KelpoRunTest() override { std::filesystem::remove_all(folder_); }
+
+  // The folder most tests want: a program file with a record, the jokes and
+  // a message.
+  void LayOutProgramFolder(const std::string& count_text) {
+    Write("KELPO.EXE", ProgramFileWithCount(count_text));
+    Write("KELPO.DAT", EncodedJokes("KNOCK KNOCK\nWHO IS THERE\n"));
+    Write("KELPO.ADV", "| a comment\nHELLO\nWORLD\n");
+  }
+
+  void Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(folder_ / name, std::ios::binary) << bytes;
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(folder_ / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  bool Exists(const std::string& name) const { return std::filesystem::exists(folder_ / name); }
+  // The ten record bytes of KELPO.EXE.
+  std::string Record() const { return Read("KELPO.EXE").substr(kRecordOffset, 10); }
+
+  // Makes the PC for the tail; a test may touch it before Run.
+  Pc& MakePc(const std::string& tail) {
+    pc_ = std::make_unique<Pc>(backend_, Clock{kStartMoment}, Files{folder_.string()}, tail);
+    return *pc_;
+  }
+  int Run(const std::string& tail) {
+    if (!pc_) MakePc(tail);
+    const int exit_code = RunKelpo(*pc_);
+    EXPECT_TRUE(backend_.Ended());
+    EXPECT_EQ(backend_.ExitCode(), exit_code);
+    return exit_code;
+  }
+
+  // The 80 characters of a row, trailing blanks dropped.
+  std::string Row(int row) const {
+    std::string text;
+    for (int column = 1; column <= kTextColumns; ++column) text += static_cast<char>(pc_->text.Cell(row, column).code);
+    return text.erase(text.find_last_not_of(' ') + 1);
+  }
+  const TextCell& Cell(int row, int column) const { return pc_->text.Cell(row, column); }
+  bool ScreenBlankFrom(int first_row) const {
+    for (int row = first_row; row <= kTextRows; ++row)
+      if (!Row(row).empty()) return false;
+    return true;
+  }
+
+  std::filesystem::path folder_;
+  HeadlessBackend backend_;
+  std::unique_ptr<Pc> pc_;
+};
+
+// The record bytes for a count text, as CountRun writes them.
+inline std::string RecordHolding(const std::string& count_text) {
+  std::string record(10, '\0');
+  record[0] = static_cast<char>(count_text.size());
+  record.replace(2, count_text.size(), count_text);
+  return record;
+}
+
+}  // namespace kelpo::testing
