@@ -69,7 +69,8 @@ void RunTextShow(Program& program) {
       for (walk_row = current_row; walk_row >= turn.target_row; --walk_row)
         DrawCell(program, walk_row, current_column, character);
     }
-    // A run up to row 1 leaves the counter on row 0, which is off the screen.
+    // Row 0 is off the screen: the counter holds it before the first vertical
+    // run, and a run up to row 1 leaves it there.
     if (walk_row == 0) walk_row = 1;
 
     if (turn.target_column > current_column) {
