@@ -236,7 +236,7 @@ struct RecordFile::Impl {
   int record_length = 0;
   int folder_fd = -1;  // holds the lock
   int fd = -1;         // the file as it stands, read-only
-  std::optional<int>* write_fault = nullptr;
+  std::shared_ptr<std::optional<int>> write_fault;
 
   ~Impl() {
     CloseFd(fd);
@@ -327,7 +327,7 @@ RecordFile Files::OpenRecordFile(std::string_view name, int record_length) {
   impl->name = std::string(name);
   impl->path = PathInFolder(folder_, name);
   impl->record_length = record_length;
-  impl->write_fault = &write_fault_;
+  impl->write_fault = write_fault_;
   impl->folder_fd = OpenOrFail(folder_, O_RDONLY | O_DIRECTORY);
   while (::flock(impl->folder_fd, LOCK_EX) != 0) {
     if (errno != EINTR) FailWithErrno(errno);

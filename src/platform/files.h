@@ -71,12 +71,13 @@ class Files {
   const std::string& Folder() const { return folder_; }
 
   // For tests: the next write of a record file fails as if the operating
-  // system had answered with this errno (EROFS, ENOSPC ...).
-  void InjectWriteFault(int os_error) { write_fault_ = os_error; }
+  // system had answered with this errno (EROFS, ENOSPC ...). Record files
+  // opened before or after share it, also when they outlive this object.
+  void InjectWriteFault(int os_error) { *write_fault_ = os_error; }
 
  private:
   std::string folder_;
-  std::optional<int> write_fault_;
+  std::shared_ptr<std::optional<int>> write_fault_ = std::make_shared<std::optional<int>>();
 };
 
 // The error number for an operating-system error (errno), from the one table.

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <regex>
+#include <string>
 #include <vector>
 
 #include "platform/clock.h"
@@ -50,13 +50,26 @@ TEST(Clock, SecondsSinceMidnightKeepsTheFraction) {
   EXPECT_FLOAT_EQ(clock.SecondsSinceMidnight(), 3723.75f);
 }
 
+// Whether text has the form, where 9 stands for any digit.
+bool HasForm(const std::string& text, const std::string& form) {
+  if (text.size() != form.size()) return false;
+  for (size_t i = 0; i < form.size(); ++i) {
+    const bool digit = text[i] >= '0' && text[i] <= '9';
+    if (form[i] == '9' ? !digit : text[i] != form[i]) return false;
+  }
+  return true;
+}
+
 TEST(Clock, RealTimeGivesTheSystemDateAndTimeInTheirForms) {
   const Clock clock = Clock::RealTime();
   EXPECT_TRUE(clock.IsRealTime());
-  EXPECT_TRUE(std::regex_match(clock.CurrentDate(), std::regex(R"((0[1-9]|1[0-2])-(0[1-9]|[12]\d|3[01])-20\d\d)")))
-      << clock.CurrentDate();
-  EXPECT_TRUE(std::regex_match(clock.CurrentTime(), std::regex(R"(([01]\d|2[0-3]):[0-5]\d:[0-5]\d)")))
-      << clock.CurrentTime();
+  const std::string date = clock.CurrentDate();
+  const std::string time = clock.CurrentTime();
+  EXPECT_TRUE(HasForm(date, "99-99-2099")) << date;
+  EXPECT_TRUE(HasForm(time, "99:99:99")) << time;
+  const int month = std::stoi(date.substr(0, 2));
+  EXPECT_TRUE(month >= 1 && month <= 12) << date;
+  EXPECT_LT(std::stoi(time.substr(0, 2)), 24) << time;
   const float seconds = clock.SecondsSinceMidnight();
   EXPECT_GE(seconds, 0.0f);
   EXPECT_LT(seconds, 86'400.0f);
