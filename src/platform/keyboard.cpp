@@ -76,7 +76,7 @@ void Keyboard::PressLock(Lock l) {
 }
 
 void Keyboard::ServiceEndKey() {
-  if (!end_waiting_ || held_ || in_handler_ || !end_handler_) return;
+  if (!EndKeyDue()) return;
   end_waiting_ = false;
   InHandler running(in_handler_);
   // A copy, so that a handler which names a new handler does not destroy

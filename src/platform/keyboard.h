@@ -100,6 +100,8 @@ class Keyboard {
   // not held, and the handler is not already running.
   void ServiceEndKey();
   bool EndKeyWaiting() const { return end_waiting_; }
+  // Whether the next ServiceEndKey runs the handler.
+  bool EndKeyDue() const { return end_waiting_ && !held_ && !in_handler_ && end_handler_; }
 
   // Keys waiting in the buffer, 0-15.
   int BufferedKeys() const;

@@ -122,6 +122,21 @@ TEST(HeadlessBackend, WaitEndsEarlyAtTheNextScriptedAction) {
   EXPECT_EQ(run.pc.keyboard.ReadKey(), "k");
 }
 
+TEST(HeadlessBackend, EndPressEndsAWaitOnlyWhenItsHandlerCanRun) {
+  HeadlessPc run;
+  int handled = 0;
+  run.pc.keyboard.EndKeyTrap([&] { ++handled; });
+  run.pc.keyboard.HoldEndKeyTrap(true);
+  run.pc.keyboard.PressKey(kEndKey);
+  run.pc.WaitForInput();
+  EXPECT_EQ(run.pc.clock.ProgramUs(), 10'000);
+  EXPECT_EQ(handled, 0);
+  run.pc.keyboard.HoldEndKeyTrap(false);
+  run.pc.WaitForInput();
+  EXPECT_EQ(run.pc.clock.ProgramUs(), 10'000);
+  EXPECT_EQ(handled, 1);
+}
+
 TEST(HeadlessBackend, StopsARunAtItsTimeOrStepLimit) {
   HeadlessPc by_time;
   by_time.backend.SetLimits(1600, UINT64_MAX);

@@ -48,8 +48,9 @@ void HeadlessBackend::Poll(Pc& pc) {
 }
 
 void HeadlessBackend::WaitForInput(Pc& pc, int64_t wait_us) {
-  // A key already waiting ends the wait at once, as it would for a user.
-  if (pc.keyboard.BufferedKeys() > 0 || pc.keyboard.EndKeyWaiting()) return;
+  // A key already waiting ends the wait at once, as it would for a user; so
+  // does an End press that the next step boundary hands to its handler.
+  if (pc.keyboard.BufferedKeys() > 0 || pc.keyboard.EndKeyDue()) return;
   const int64_t now_us = pc.clock.ProgramUs();
   int64_t until_us = now_us + wait_us;
   if (next_ < scheduled_.size()) until_us = std::min(until_us, scheduled_[next_].at_us);
