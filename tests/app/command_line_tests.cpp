@@ -1,0 +1,139 @@
+// The switches: what each tail does to the settings, and where the complaint
+// about a tail that cannot be read goes.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/command_line.h"
+#include "app/exit_codes.h"
+#include "app/program.h"
+#include "platform/errors.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/pc.h"
+
+namespace kelpo::testing {
+namespace {
+
+struct CommandLine {
+  explicit CommandLine(const std::string& tail) : pc(backend, Clock{}, Files{"."}, tail) {
+    backend.SetLimits(60'000'000, 10'000'000);
+  }
+  // The exit code when the command line ended the program, -1 when it returned.
+  int Read() {
+    try {
+      ReadCommandLine(program);
+    } catch (const ProgramEnded& ended) {
+      return ended.exit_code;
+    }
+    return -1;
+  }
+  std::string Row(int row) const {
+    std::string text;
+    for (int column = 1; column <= kTextColumns; ++column) text += static_cast<char>(pc.text.Cell(row, column).code);
+    return text.erase(text.find_last_not_of(' ') + 1);
+  }
+
+  HeadlessBackend backend;
+  Pc pc;
+  Program program{pc};
+};
+
+struct Accepted {
+  const char* tail;
+  float speed, any_key_ends, jokes_on, text_mode;
+};
+
+class AcceptedTailTest : public ::testing::TestWithParam<Accepted> {};
+
+TEST_P(AcceptedTailTest, SetsTheSettings) {
+  CommandLine line(GetParam().tail);
+  EXPECT_EQ(line.Read(), -1);
+  const Settings& s = line.program.settings;
+  EXPECT_EQ(s.Speed, GetParam().speed);
+  EXPECT_EQ(s.AnyKeyEnds, GetParam().any_key_ends);
+  EXPECT_EQ(s.JokesOn, GetParam().jokes_on);
+  EXPECT_EQ(s.TextMode, GetParam().text_mode);
+  EXPECT_EQ(line.Row(1), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tails, AcceptedTailTest,
+    ::testing::Values(
+        Accepted{"", 20, 1, 1, 0},
+        Accepted{"-t -a", 20, 0, 1, 1},  // either case
+        Accepted{"-T-A", 20, 0, 1, 1},   // blanks between switches optional
+        Accepted{"  -J  ", 20, 1, 0, 0},
+        Accepted{"-Q", 20, 1, 1, 0},
+        Accepted{"-2", 5, 1, 1, 0},
+        Accepted{"-4", 35, 1, 1, 0},
+        Accepted{"-2 -S100", 100, 1, 1, 0},  // the later speed wins
+        Accepted{"-S100 -2", 5, 1, 1, 0},
+        Accepted{"-S050", 50, 1, 1, 0},
+        Accepted{"-s005", 5, 1, 1, 0},
+        Accepted{"-S999-T", 999, 1, 1, 1},
+        // Too short at the end: the last three characters of the tail are
+        // read, and they start with the S or the dash.
+        Accepted{"-S5", 0, 1, 1, 0},
+        Accepted{"-S05", 0, 1, 1, 0},
+        Accepted{"-T -S5", 0, 1, 1, 1},
+        // Blanks before the number are skipped; reading stops at a blank.
+        Accepted{"-S 7 ", 7, 1, 1, 0},
+        Accepted{"-S1 2", 1, 1, 1, 0}));
+
+class RefusedTailTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RefusedTailTest, ComplainsRightOfTheCursorAndEnds) {
+  CommandLine line(GetParam());
+  EXPECT_EQ(line.Read(), kExitUnknownCommand);
+  EXPECT_EQ(line.Row(1), " Unknown command, Type KELPO.EXE -? for help");
+  EXPECT_EQ(line.Row(2), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tails, RefusedTailTest,
+    ::testing::Values("-X",
+                      "-",         // a dash that ends the tail reads itself again
+                      "-T -",
+                      "--",
+                      "- T",
+                      "KELPO",     // a word without a dash
+                      "-TA",       // one letter per dash
+                      "-S5 -T",    // the S takes "5 -", leaving a lone T
+                      "-X -?",     // stops at the first bad item, no help
+                      "\t-T",
+                      "-2 x"));
+
+TEST(ComplaintTest, GoesOnTheCursorRowOneColumnRightInTheColoursInForce) {
+  CommandLine line("-Z");
+  line.pc.text.SetTextColour(14, 1);
+  line.pc.text.MoveCursor(7, 37);
+  EXPECT_EQ(line.Read(), kExitUnknownCommand);
+  EXPECT_EQ(line.Row(7), std::string(37, ' ') + "Unknown command, Type KELPO.EXE -? for help");
+  EXPECT_EQ(line.pc.text.Cell(7, 38).code, 'U');
+  EXPECT_EQ(line.pc.text.Cell(7, 80).code, 'p');
+  EXPECT_EQ(line.pc.text.Cell(7, 80).foreground, 14);
+  EXPECT_EQ(line.pc.text.Cell(7, 80).background, 1);
+}
+
+TEST(ComplaintTest, PastColumn37ItRunsOffTheRowWithError5) {
+  CommandLine line("-Z");
+  line.pc.text.MoveCursor(3, 38);
+  try {
+    line.Read();
+    FAIL() << "the complaint fitted";
+  } catch (const RunTimeError& error) {
+    EXPECT_EQ(error.number, kIllegalFunctionCall);
+  }
+}
+
+TEST(HelpSwitchTest, ShowsHelpAndEndsEvenAfterOtherSwitches) {
+  CommandLine line("-2 -?");
+  line.backend.TypeAt(1'000'000, "x");
+  line.backend.TypeAt(2'000'000, "x");
+  EXPECT_EQ(line.Read(), kExitNormal);
+  // The help screen leaves its prompt on the bottom row.
+  EXPECT_NE(line.Row(25), "");
+}
+
+}  // namespace
+}  // namespace kelpo::testing
