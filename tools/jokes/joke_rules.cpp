@@ -68,18 +68,19 @@ ParsedJokes ParseJokeSource(std::string_view text) {
   ParsedJokes parsed;
   // The lines of the joke being read, with the source line of the first.
   std::vector<std::string> block;
-  int block_start = 0;
+  std::vector<int> block_lines;
   const auto finish_block = [&] {
     if (block.empty()) return;
     if (block.size() == 2) {
-      parsed.jokes.push_back({block[0], block[1], block_start});
+      parsed.jokes.push_back({block[0], block[1], block_lines[0], block_lines[1]});
     } else {
       parsed.problems.push_back(
-          {block_start, "a joke has " + std::to_string(block.size()) +
+          {block_lines[0], "a joke has " + std::to_string(block.size()) +
                             (block.size() == 1 ? " line" : " lines") +
                             "; it needs two, the setup and the punch line"});
     }
     block.clear();
+    block_lines.clear();
   };
   int line_number = 0;
   for (const std::string_view line : SplitLines(text)) {
@@ -89,8 +90,8 @@ ParsedJokes ParseJokeSource(std::string_view text) {
       finish_block();
       continue;
     }
-    if (block.empty()) block_start = line_number;
     block.emplace_back(line);
+    block_lines.push_back(line_number);
   }
   finish_block();
   return parsed;
@@ -145,7 +146,7 @@ std::vector<Problem> CheckJokes(const std::vector<Joke>& jokes,
   // Where each joke, as shown, first stood.
   std::map<std::string, int> first_seen;
   for (const Joke& joke : jokes) {
-    const int lines[] = {joke.source_line, joke.source_line + 1};
+    const int lines[] = {joke.line1_at, joke.line2_at};
     const std::string* texts[] = {&joke.line1, &joke.line2};
     bool showable = true;
     for (int part = 0; part < 2; ++part) {
@@ -159,9 +160,9 @@ std::vector<Problem> CheckJokes(const std::vector<Joke>& jokes,
     }
     if (!showable) continue;
     const auto [seen, is_new] =
-        first_seen.emplace(Capitals(joke.line1) + '\n' + Capitals(joke.line2), joke.source_line);
+        first_seen.emplace(Capitals(joke.line1) + '\n' + Capitals(joke.line2), joke.line1_at);
     if (!is_new) {
-      problems.push_back({joke.source_line, "the joke repeats the joke at line " +
+      problems.push_back({joke.line1_at, "the joke repeats the joke at line " +
                                                 std::to_string(seen->second)});
     }
   }
@@ -219,14 +220,15 @@ DecodedJokes DecodeJokes(std::string_view dat) {
       }
     }
     if (first_line) {
-      decoded.jokes.push_back({std::move(text), "", line_number});
+      decoded.jokes.push_back({std::move(text), "", line_number, 0});
     } else {
       decoded.jokes.back().line2 = std::move(text);
+      decoded.jokes.back().line2_at = line_number;
     }
     first_line = !first_line;
   }
   if (!first_line) {
-    decoded.problems.push_back({decoded.jokes.back().source_line, "the last joke has no punch line"});
+    decoded.problems.push_back({decoded.jokes.back().line1_at, "the last joke has no punch line"});
   }
   return decoded;
 }

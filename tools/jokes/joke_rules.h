@@ -15,11 +15,13 @@
 
 namespace kelpo::jokes {
 
-// A joke as written, and the source line of its setup for messages.
+// A joke as written, and where its two lines stand in their file.
 struct Joke {
   std::string line1;
   std::string line2;
-  int source_line = 0;
+  int line1_at = 0;
+  int line2_at = 0;
+  friend bool operator==(const Joke&, const Joke&) = default;
 };
 
 // Something that keeps a list from being shown as written, at a line of the

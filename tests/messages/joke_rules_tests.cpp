@@ -1,0 +1,187 @@
+// The jokes tool's rules: the plain-text list, the checks that every line is
+// shown whole and drawable, and KELPO.DAT as the program reads it back.
+#include "tools/jokes/joke_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "messages/folder_fixture.h"
+#include "messages/jokes_file.h"
+#include "show/big_font.h"
+#include "show/big_text.h"
+
+namespace kelpo::jokes {
+
+void PrintTo(const Joke& joke, std::ostream* out) {
+  *out << '{' << joke.line1 << " / " << joke.line2 << " @" << joke.line1_at << ',' << joke.line2_at << '}';
+}
+void PrintTo(const Problem& problem, std::ostream* out) {
+  *out << problem.line << ": " << problem.message;
+}
+
+namespace {
+
+const std::string kDivisionSign = "\xC3\xB7";
+
+// The tool lets a line through exactly when the interlude would draw every
+// character of it: whatever the big font draws once a-z are capitals, and
+// the blank. Code page 437 has one such code above 127, the division sign.
+TEST(JokeCharacters, AreExactlyThoseTheBigFontDraws) {
+  HeadlessBackend backend;
+  Pc pc{backend, Clock{}, Files{"."}, ""};
+  Program program{pc};
+  pc.SetGraphicsMode();
+  LoadBigFont(program);
+  for (int code = 1; code < 256; ++code) {
+    if (code == 14) continue;  // the line-break code moves the pen, it draws nothing
+    pc.graphics.ClearScreen();
+    const char shown = code >= 'a' && code <= 'z' ? static_cast<char>(code - 32) : static_cast<char>(code);
+    float x = 0, y = 0;
+    BigText(program, std::string(1, shown), x, y, 1);
+    bool draws = false;
+    for (const uint8_t a : pc.graphics.Pixels()) draws = draws || a != 0;
+
+    if (code == 246) {
+      EXPECT_TRUE(draws);
+      EXPECT_EQ(ToCodePage(kDivisionSign).bytes, "\xF6");
+    } else if (code < 128) {
+      const bool accepted = !ToCodePage(std::string(1, static_cast<char>(code))).problem;
+      EXPECT_EQ(accepted, draws || code == ' ') << "code " << code;
+    } else {
+      EXPECT_FALSE(draws) << "code " << code << " has a glyph the tool does not know";
+    }
+  }
+}
+
+TEST(JokeCharacters, TheFirstWithoutAGlyphIsNamedByColumn) {
+  EXPECT_EQ(ToCodePage("Caf\xC3\xA9 au lait").problem,
+            "column 4: \"\xC3\xA9\" has no glyph in the big font");
+  EXPECT_EQ(ToCodePage("Tab\there").problem, "column 4: a tab has no glyph in the big font");
+  EXPECT_EQ(ToCodePage("12 " + kDivisionSign + " 4 = 3").problem, std::nullopt);
+}
+
+struct ShowingCase {
+  const char* name;
+  std::string line;
+  bool shown_whole;
+};
+
+void PrintTo(const ShowingCase& c, std::ostream* out) { *out << '"' << c.line << '"'; }
+
+class JokeLineShowing : public ::testing::TestWithParam<ShowingCase> {};
+
+TEST_P(JokeLineShowing, MatchesWhatTheInterludeShows) {
+  EXPECT_EQ(!ShowingProblem(GetParam().line), GetParam().shown_whole) << GetParam().line;
+}
+
+// Lines of x with blanks where the split falls.
+std::string Xs(size_t n) { return std::string(n, 'x'); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, JokeLineShowing,
+    ::testing::Values(
+        ShowingCase{"ThirtyTwoOnOneRow", Xs(32), true},
+        ShowingCase{"ThirtyThreeWithoutABlank", Xs(33), false},
+        ShowingCase{"BlankOnlyAt33", Xs(32) + " x", false},
+        ShowingCase{"BlankAt32LowerRowOf32", Xs(31) + " " + Xs(32), true},
+        ShowingCase{"BlankAt32LowerRowOf33", Xs(31) + " " + Xs(33), false},
+        ShowingCase{"LastBlankWithinTheFirst32Counts", "x " + Xs(29) + " " + Xs(3), true},
+        ShowingCase{"EarlierBlankDoesNotRescueALongTail", "x " + Xs(29) + "x" + Xs(5), false},
+        ShowingCase{"Empty", "", false},
+        ShowingCase{"LeadingBlank", " x", false},
+        ShowingCase{"TrailingBlank", "x ", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(JokeSource, ReadsJokesBetweenBlankLinesAndSkipsComments) {
+  const ParsedJokes parsed = ParseJokeSource(
+      "# header\r\n"
+      "\r\n"
+      "Setup one\r\n"
+      "Punch one\r\n"
+      "  \t\n"
+      "\n"
+      "Setup two\n"
+      "# a note between the lines\n"
+      "Punch two");
+  EXPECT_EQ(parsed.problems, std::vector<Problem>{});
+  EXPECT_EQ(parsed.jokes, (std::vector<Joke>{{"Setup one", "Punch one", 3, 4},
+                                             {"Setup two", "Punch two", 7, 9}}));
+}
+
+TEST(JokeSource, AJokeNeedsExactlyTwoLines) {
+  const ParsedJokes parsed = ParseJokeSource("Alone\n\nOne\nTwo\nThree\n\nGood\nJoke\n");
+  EXPECT_EQ(parsed.problems,
+            (std::vector<Problem>{
+                {1, "a joke has 1 line; it needs two, the setup and the punch line"},
+                {3, "a joke has 3 lines; it needs two, the setup and the punch line"}}));
+  EXPECT_EQ(parsed.jokes, (std::vector<Joke>{{"Good", "Joke", 7, 8}}));
+}
+
+TEST(JokeList, NamesEachBadLineAndRepeatsRegardlessOfCase) {
+  const std::vector<Joke> jokes = {{"Why?", "Because.", 1, 2},
+                                   {"Fine", Xs(33), 4, 5},
+                                   {"WHY?", "because.", 7, 8},
+                                   {"Caf\xC3\xA9", "ok", 10, 11}};
+  const std::vector<Problem> problems = CheckJokes(jokes, std::nullopt);
+  ASSERT_EQ(problems.size(), 3u);
+  EXPECT_EQ(problems[0].line, 5);
+  EXPECT_EQ(problems[1], (Problem{7, "the joke repeats the joke at line 1"}));
+  EXPECT_EQ(problems[2].line, 10);
+}
+
+TEST(JokeList, CountIsCheckedWhenAskedAndNeverAboveTheRoom) {
+  std::vector<Joke> jokes;
+  for (int i = 1; i <= 235; ++i) jokes.push_back({"Joke " + std::to_string(i), "Ha", 3 * i, 3 * i + 1});
+  EXPECT_EQ(CheckJokes({jokes.begin(), jokes.begin() + 234}, 234), std::vector<Problem>{});
+  EXPECT_EQ(CheckJokes({jokes.begin(), jokes.begin() + 233}, 234),
+            (std::vector<Problem>{{0, "the list holds 233 jokes; 234 are required"}}));
+  EXPECT_EQ(CheckJokes(jokes, std::nullopt),
+            (std::vector<Problem>{{0, "the list holds 235 jokes; KELPO.DAT has room for 234"}}));
+}
+
+TEST(JokesFile, IsEveryCodeRaisedByTheOffsetWithCrLf) {
+  EXPECT_EQ(EncodeJokes({{"HI", kDivisionSign, 1, 2}}), "QR\r\n\xFF\r\n");
+}
+
+class JokesFileRoundTrip : public kelpo::testing::ProgramFolderTest {};
+
+// What the tool writes, the program reads back line for line, and the tool's
+// own reading gives back the list as written.
+TEST_F(JokesFileRoundTrip, ProgramAndToolReadBackWhatWasWritten) {
+  const std::vector<Joke> jokes = {{"Why did the disk spin?", "To get ahead: 10 " + kDivisionSign + " 2!", 1, 2},
+                                   {"Is it \"fixed\"?", "Yes (mostly) [sort of]; 100%", 3, 4}};
+  ASSERT_EQ(CheckJokes(jokes, 2), std::vector<Problem>{});
+  const std::string dat = EncodeJokes(jokes);
+  Write("KELPO.DAT", dat);
+
+  TextFile file = pc_.files.OpenTextFile("KELPO.DAT");
+  LoadJokes(program_, file);
+  EXPECT_EQ(program_.jokes[0].line1, "Why did the disk spin?");
+  EXPECT_EQ(program_.jokes[0].line2, "To get ahead: 10 \xF6 2!");
+  EXPECT_EQ(program_.jokes[1].line2, "Yes (mostly) [sort of]; 100%");
+  EXPECT_EQ(program_.jokes[2].line1, "");
+
+  const DecodedJokes decoded = DecodeJokes(dat);
+  EXPECT_EQ(decoded.problems, std::vector<Problem>{});
+  EXPECT_EQ(decoded.jokes, jokes);
+  EXPECT_EQ(FormatJokeSource(decoded.jokes),
+            "Why did the disk spin?\nTo get ahead: 10 " + kDivisionSign +
+                " 2!\n\nIs it \"fixed\"?\nYes (mostly) [sort of]; 100%\n");
+}
+
+TEST(JokesFile, DecodingStopsAtTheFirstEmptyLineAndNamesDamage) {
+  EXPECT_EQ(DecodeJokes("QR\r\nQR\r\n\r\nQR\r\n").jokes.size(), 1u);
+  EXPECT_EQ(DecodeJokes("QR\nQR\nQ\x08\n").problems,
+            (std::vector<Problem>{{3, "stored code 8 is below the offset 9"}}));
+  EXPECT_EQ(DecodeJokes("QR\nQR\nQR\n").problems,
+            (std::vector<Problem>{{3, "the last joke has no punch line"}}));
+  EXPECT_EQ(DecodeJokes(std::string("\x10\n", 2) + "QR\n").problems,
+            (std::vector<Problem>{{1, "code 7 has no glyph in the big font"}}));
+}
+
+}  // namespace
+}  // namespace kelpo::jokes
