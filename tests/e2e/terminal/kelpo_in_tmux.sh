@@ -1,0 +1,182 @@
+#!/usr/bin/env bash
+# Drives the real KELPO.EXE in a terminal (tmux): the help pages, the
+# complaint about the command line at its place, the text-mode show and End,
+# the exit report, the graphics show in half blocks, and the terminal left as
+# it was found after each way of ending.
+#
+#   kelpo_in_tmux.sh PROGRAM_DIR
+set -uo pipefail
+
+program_dir=${1:?usage: kelpo_in_tmux.sh PROGRAM_DIR}
+command -v tmux >/dev/null || { echo "tmux is not installed"; exit 1; }
+
+work=$(mktemp -d)
+socket="kelpo-e2e-$$"
+cleanup() {
+  tmux -L "$socket" kill-server 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+passed=0
+failed=0
+fail() {
+  echo "FAIL: $1"
+  echo "---- screen ----"
+  tmux -L "$socket" capture-pane -p -t e2e 2>/dev/null
+  echo "----------------"
+  failed=$((failed + 1))
+}
+pass() {
+  echo "ok: $1"
+  passed=$((passed + 1))
+}
+
+# A fresh program folder and a fresh shell in a 100x40 terminal for each case.
+start_case() {
+  tmux -L "$socket" kill-server 2>/dev/null
+  rm -rf "$work/run"
+  mkdir -p "$work/run"
+  cp "$program_dir"/* "$work/run/"
+  tmux -L "$socket" -f /dev/null new-session -d -s e2e -x 100 -y 40 \
+    "env -u DISPLAY -u WAYLAND_DISPLAY TERM=xterm-256color PS1='$ ' bash --norc --noprofile"
+  tmux -L "$socket" set-option -t e2e status off
+  # k runs KELPO.EXE with the switches given, keeping the terminal settings
+  # before and after and the exit code; short, so that its line never wraps.
+  type_line "k() { echo \$\$ > shell.pid; stty -a > stty.before; ./KELPO.EXE \"\$@\"; echo \$? > exit.code; stty -a > stty.after; }"
+  type_line "cd '$work/run' && clear"
+  sleep 0.3
+}
+type_line() { tmux -L "$socket" send-keys -t e2e -l "$1"; tmux -L "$socket" send-keys -t e2e Enter; }
+keys() { tmux -L "$socket" send-keys -t e2e "$@"; }
+screen() { tmux -L "$socket" capture-pane -p -t e2e; }
+flag() { tmux -L "$socket" display-message -p -t e2e "#{$1}"; }
+
+# Waits up to 10 s for text to show on the screen.
+wait_for_text() {
+  for _ in $(seq 100); do
+    screen | grep -qF -- "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+wait_for_file() {
+  for _ in $(seq 100); do
+    [ -s "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+run_kelpo() { type_line "k $1"; }
+kelpo_pid() { pgrep -P "$(cat "$work/run/shell.pid")" -x KELPO.EXE; }
+
+# The exit code, and the terminal given back as it was found.
+check_ending() {
+  local name=$1 expected_code=$2
+  if ! wait_for_file "$work/run/exit.code" || ! wait_for_file "$work/run/stty.after"; then
+    fail "$name: the program did not end"
+    return
+  fi
+  local code
+  code=$(cat "$work/run/exit.code")
+  [ "$code" = "$expected_code" ] || { fail "$name: exit code $code, not $expected_code"; return; }
+  cmp -s "$work/run/stty.before" "$work/run/stty.after" || { fail "$name: stty settings changed"; return; }
+  [ "$(flag cursor_flag)" = 1 ] || { fail "$name: cursor left hidden"; return; }
+  [ "$(flag wrap_flag)" = 1 ] || { fail "$name: line wrap left off"; return; }
+  [ "$(flag keypad_cursor_flag)$(flag keypad_flag)" = 00 ] || { fail "$name: keypad mode left on"; return; }
+  [ "$(flag mouse_any_flag)" = 0 ] || { fail "$name: mouse mode left on"; return; }
+  [ "$(flag scroll_region_upper)-$(flag scroll_region_lower)" = "0-39" ] ||
+    { fail "$name: scroll region left set"; return; }
+  pass "$name"
+}
+
+# --- The complaint about the command line, where the user typed it ---
+start_case
+type_line "echo first; echo second"
+run_kelpo "-x"
+check_ending "unknown command: exit code and terminal" 1
+row_of() { screen | grep -nF -- "$1" | head -1 | cut -d: -f1; }
+command_row=$(row_of "$ k -x")
+message_row=$(row_of " Unknown command, Type KELPO.EXE -? for help")
+if [ -n "$command_row" ] && [ "$message_row" = $((command_row + 1)) ] &&
+   screen | grep -q "^second$"; then
+  pass "unknown command: on the row below the command, from column 2, the rest left alone"
+else
+  fail "unknown command: not below the command (command row '$command_row', message row '$message_row')"
+fi
+
+# --- The help pages ---
+start_case
+run_kelpo "-?"
+if wait_for_text "More? No, Yes" && screen | grep -qF "KELPO COMMAND LINE:"; then
+  pass "help: page 1 with its prompt"
+  prompt_row=$(row_of "More? No, Yes")
+  [ "$prompt_row" = 25 ] && pass "help: the prompt on row 25" || fail "help: prompt on row $prompt_row"
+  keys y
+  if wait_for_text "MANUAL"; then pass "help: page 2 after a key"; else fail "help: no page 2"; fi
+  keys x
+  check_ending "help: ends after page 2" 0
+else
+  fail "help: page 1 not shown"
+fi
+
+# --- The text-mode show, ended with End ---
+start_case
+run_kelpo "-T"
+drawn=0
+for _ in $(seq 100); do
+  [ "$(screen | tr -d ' \n' | wc -c)" -gt 20 ] && { drawn=1; break; }
+  sleep 0.1
+done
+if [ "$drawn" = 1 ]; then pass "text show: draws"; else fail "text show: nothing drawn"; fi
+keys End
+if wait_for_text "Times used"; then pass "text show: End leads to the exit report"; else fail "text show: no exit report after End"; fi
+check_ending "text show: ends with End" 0
+
+# --- The graphics show in half blocks, ended with any key ---
+start_case
+run_kelpo ""
+if wait_for_text "▀"; then pass "graphics: drawn in half blocks"; else fail "graphics: no half blocks"; fi
+keys q
+if wait_for_text "Times used" && screen | grep -qF "Terminated at"; then
+  pass "graphics: a key leads to the exit report"
+else
+  fail "graphics: no exit report after a key"
+fi
+check_ending "graphics: ends with a key" 0
+report_row=$(row_of "Times used")
+if [ -n "$report_row" ] && screen | sed -n "$((report_row + 1))p" | grep -q '^\$ *$'; then
+  pass "graphics: the report stays and the prompt comes after its last row"
+else
+  fail "graphics: the prompt is not on the row after the report"
+fi
+
+# --- The other ways out: Ctrl+C, SIGTERM, SIGHUP, the error report ---
+start_case
+run_kelpo ""
+sleep 2
+keys C-c
+check_ending "Ctrl+C ends the show" 130
+
+for signal_name in TERM HUP; do
+  start_case
+  run_kelpo "-T"
+  sleep 1.5
+  pid=$(kelpo_pid)
+  if [ -z "$pid" ]; then
+    fail "SIG$signal_name: KELPO.EXE not running"
+    continue
+  fi
+  kill -"$signal_name" "$pid"
+  expected=$((128 + $(kill -l "$signal_name")))
+  check_ending "SIG$signal_name ends the show" "$expected"
+done
+
+start_case
+rm -f "$work/run/KELPO.DAT"
+run_kelpo ""
+check_ending "a missing KELPO.DAT ends the program with its message" 2
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
