@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -118,6 +119,23 @@ int WriteAll(int fd, const char* bytes, size_t count) {
     done += static_cast<size_t>(put);
   }
   return 0;
+}
+
+// The temporary file a record write builds the new contents in, beside the
+// file it replaces.
+std::string TemporaryPrefix(std::string_view name) { return "." + std::string(name) + ".new-"; }
+
+// Removes the temporary files of writes that were cut short (a start killed
+// between making its temporary file and renaming it). Only the holder of the
+// folder lock makes them, so under the lock every one found is a leftover.
+void RemoveLeftoverTemporaries(const std::string& folder, std::string_view name) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  const std::string prefix = TemporaryPrefix(name);
+  while (const dirent* entry = ::readdir(dir)) {
+    if (std::string_view(entry->d_name).starts_with(prefix)) ::unlinkat(::dirfd(dir), entry->d_name, 0);
+  }
+  ::closedir(dir);
 }
 
 }  // namespace
@@ -274,7 +292,7 @@ struct RecordFile::Impl {
     if (contents.size() < end) contents.resize(end, '\0');
     std::copy(bytes.begin(), bytes.end(), contents.begin() + offset);
 
-    std::string temp_path = folder + "/." + name + ".new-XXXXXX";
+    std::string temp_path = folder + "/" + TemporaryPrefix(name) + "XXXXXX";
     int temp_fd = ::mkostemp(temp_path.data(), O_CLOEXEC);
     if (temp_fd < 0) FailWithErrno(errno);
     int os_error = 0;
@@ -296,7 +314,8 @@ struct RecordFile::Impl {
       CloseFd(temp_fd);
       FailWithErrno(os_error);
     }
-    // The rename is durable once the folder is on disk.
+    // The rename is durable once the folder is on disk. A failure here is not
+    // reported: the new contents are in place either way.
     ::fsync(folder_fd);
     CloseFd(fd);
     fd = temp_fd;
@@ -332,6 +351,7 @@ RecordFile Files::OpenRecordFile(std::string_view name, int record_length) {
   while (::flock(impl->folder_fd, LOCK_EX) != 0) {
     if (errno != EINTR) FailWithErrno(errno);
   }
+  RemoveLeftoverTemporaries(folder_, name);
   impl->fd = OpenOrFail(impl->path, O_RDONLY);
   RequireRegularFile(impl->fd);
   return RecordFile(std::move(impl));

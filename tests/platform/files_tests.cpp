@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -215,6 +216,17 @@ TEST_F(FilesTest, RefusedWriteLeavesTheFileAsItWasAndNoTemporaryFile) {
     file.WriteRecord(1, 0, "new");
     EXPECT_EQ(Contents("PROG.EXE").substr(0, 3), "new");
   }
+}
+
+TEST_F(FilesTest, LeftoverOfAWriteCutShortIsRemovedAtTheNextOpen) {
+  Write("PROG.EXE", "old");
+  Write(".PROG.EXE.new-a1b2c3", "half written");
+  Write(".OTHER.EXE.new-a1b2c3", "not ours");
+  RecordFile file = Files(folder_).OpenRecordFile("PROG.EXE", 10);
+  std::vector<std::string> names = Names();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".OTHER.EXE.new-a1b2c3", "PROG.EXE"}));
+  EXPECT_EQ(file.ReadRecord(1, 0, 3), "old");
 }
 
 TEST_F(FilesTest, RecordFileErrors) {
