@@ -1,0 +1,115 @@
+// The built KELPO.EXE itself: the room for the usage record in the delivered
+// file, and copies of it run from a temp dir with their output going to a
+// file (no terminal, no display), so the final text screen is printed.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/exit_codes.h"
+
+namespace kelpo::testing {
+namespace {
+
+constexpr size_t kRecordOffset = 119'990;
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::filesystem::path DeliveredProgram() {
+  const char* folder = std::getenv("KELPO_PROGRAM_DIR");
+  return std::filesystem::path(folder ? folder : "") / "KELPO.EXE";
+}
+
+class ProgramFileTest : public ::testing::Test {
+ protected:
+  ProgramFileTest() {
+    char pattern[] = "/tmp/kelpo-exe-XXXXXX";
+    folder_ = ::mkdtemp(pattern);
+  }
+  ~ProgramFileTest() override { std::filesystem::remove_all(folder_); }
+
+  void CopyProgram() const { std::filesystem::copy_file(DeliveredProgram(), folder_ / "KELPO.EXE"); }
+  void WriteRecord(const std::string& count_text) const {
+    std::fstream file(folder_ / "KELPO.EXE", std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(kRecordOffset);
+    file.put(static_cast<char>(count_text.size())).put('\0') << count_text;
+  }
+  std::string Record() const { return ReadAll(folder_ / "KELPO.EXE").substr(kRecordOffset, 10); }
+
+  // Runs the program from run_in with the tail; its exit code.
+  int Run(const std::filesystem::path& program, const std::filesystem::path& run_in,
+          const std::string& tail) {
+    const std::string command = "cd '" + run_in.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY '" +
+                                program.string() + "' " + tail + " </dev/null >'" +
+                                (folder_ / "out.txt").string() + "' 2>'" + (folder_ / "err.txt").string() + "'";
+    const int status = std::system(command.c_str());
+    output_ = ReadAll(folder_ / "out.txt");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::filesystem::path folder_;
+  std::string output_;
+};
+
+TEST_F(ProgramFileTest, DeliveredFileKeepsZerosAroundTheRecord) {
+  const std::string file = ReadAll(DeliveredProgram());
+  constexpr size_t kMargin = 4096;
+  ASSERT_GT(file.size(), kRecordOffset + 10 + kMargin);
+  const std::string around = file.substr(kRecordOffset - kMargin, 10 + 2 * kMargin);
+  EXPECT_EQ(around.find_first_not_of('\0'), std::string::npos);
+}
+
+struct CarriedCount {
+  const char* before;
+  const char* after;
+};
+
+class CarriedCountTest : public ProgramFileTest, public ::testing::WithParamInterface<CarriedCount> {};
+
+// The count written into the room is data the program never runs or reads
+// as its own: a copy that carries one starts, counts on, and starts again.
+TEST_P(CarriedCountTest, ProgramCarryingACountStillRuns) {
+  CopyProgram();
+  WriteRecord(GetParam().before);
+  EXPECT_EQ(Run(folder_ / "KELPO.EXE", folder_, "-x"), kExitUnknownCommand);
+  EXPECT_EQ(output_, " Unknown command, Type KELPO.EXE -? for help\n");
+  std::string expected(10, '\0');
+  expected[0] = static_cast<char>(std::string(GetParam().after).size());
+  expected.replace(2, std::string(GetParam().after).size(), GetParam().after);
+  EXPECT_EQ(Record(), expected);
+  // Written back whole, the program must still be one that runs.
+  EXPECT_EQ(Run(folder_ / "KELPO.EXE", folder_, "-x"), kExitUnknownCommand);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, CarriedCountTest,
+                         ::testing::Values(CarriedCount{"", " 1"}, CarriedCount{" 41", " 42"},
+                                           CarriedCount{" 9999997", " 9999998"}));
+
+TEST_F(ProgramFileTest, StartedFromAnotherDirectoryItCannotFindItself) {
+  CopyProgram();
+  std::filesystem::create_directory(folder_ / "elsewhere");
+  EXPECT_EQ(Run(folder_ / "KELPO.EXE", folder_ / "elsewhere", ""), kExitFileProblem);
+  EXPECT_EQ(output_,
+            "Can not find KELPO.EXE\n"
+            "-Please do not rename KELPO.EXE\n"
+            "-Please do not run under different directory.\n");
+  EXPECT_EQ(Record(), std::string(10, '\0'));
+}
+
+TEST_F(ProgramFileTest, CountTooLargeEndsWithItsErrorCode) {
+  CopyProgram();
+  WriteRecord(" 9999999");
+  EXPECT_EQ(Run(folder_ / "KELPO.EXE", folder_, ""), kExitErrorReport);
+  EXPECT_EQ(output_, "Error Code:  59\nPlease report error(s) to the author.\n");
+}
+
+}  // namespace
+}  // namespace kelpo::testing
