@@ -22,6 +22,7 @@ constexpr float kEraseColour = -9;
 // What fits across the 320-pixel screen in the big font.
 constexpr size_t kRowWidth = 32;
 
+// The pauses are fixed: the drawing pace does not stretch them.
 constexpr float kClearPauseCount = 10000;
 constexpr float kTextPauseCount = 20000;
 
