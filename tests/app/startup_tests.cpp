@@ -106,10 +106,13 @@ TEST_P(RecordTooLongTest, EndsWithErrorCode59AndKeepsTheRecord) {
   EXPECT_EQ(Record(), GetParam());
 }
 
+const char* const kTooLongNames[] = {"NextCountTooLong", "LengthNine", "LengthHighByte"};
+
 INSTANTIATE_TEST_SUITE_P(Records, RecordTooLongTest,
                          ::testing::Values(std::string("\x08\x00" " 9999999", 10),
                                            std::string("\x09\x00" "        ", 10),
-                                           std::string("\x00\x01" "        ", 10)));
+                                           std::string("\x00\x01" "        ", 10)),
+                         [](const auto& info) { return std::string(kTooLongNames[info.index]); });
 
 TEST_F(StartupTest, ProgramFileNotFoundUnderItsName) {
   LayOutProgramFolder(" 4");
@@ -240,7 +243,8 @@ TEST_P(KeyDroppedBeforeShowTest, ExactlyOneWaitingKeyIsDropped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyDroppedBeforeShowTest,
-                         ::testing::Values(WaitingKeys{"a", false}, WaitingKeys{"ab", true}));
+                         ::testing::Values(WaitingKeys{"a", false}, WaitingKeys{"ab", true}),
+                         [](const auto& info) { return info.index == 0 ? "OneKey" : "TwoKeys"; });
 
 }  // namespace
 }  // namespace kelpo::testing
