@@ -2,7 +2,6 @@
 // (choice 1) or shrinks back (choice 2), every box of one size drawn before
 // the next size. It runs as fast as it can draw, with no pause.
 #include "effects/effect.h"
-#include "effects/random_pick.h"
 
 namespace kelpo {
 namespace {
@@ -38,7 +37,7 @@ void DrawGrid(Program& program, const GridLayout& grid, float s, float colour) {
 
 void BoxGrid(Program& program, float& /*x*/, float& /*y*/, float& /*size*/, float& colour,
              float& choice) {
-  const GridLayout& grid = kLayouts[static_cast<int>(RandomPick(program, 3)) - 1];
+  const GridLayout& grid = kLayouts[static_cast<int>(program.pc.random.RandomPick(3)) - 1];
   const float h = grid.half_size;
   if (choice == 1) {
     for (float s = 0; s <= h; s += 1) DrawGrid(program, grid, s, colour);

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "effects/effect.h"
-#include "effects/random_pick.h"
 #include "show/big_text.h"
 #include "show/delay.h"
 
@@ -69,7 +68,7 @@ void ShowJokeLine(Program& program, const std::string& line, float colour) {
 }  // namespace
 
 void ClearPause(Program& program, float&, float&, float&, float&, float&) {
-  if (RandomPick(program, 3) != 3) return;
+  if (program.pc.random.RandomPick(3) != 3) return;
   program.pc.ClearScreen();
   program.pc.Step();
   Delay(program, kClearPauseCount);
@@ -77,18 +76,18 @@ void ClearPause(Program& program, float&, float&, float&, float&, float&) {
 
 void JokeEffect(Program& program, float&, float&, float&, float& colour, float&) {
   if (program.settings.JokesOn == 0) return;
-  if (RandomPick(program, 4) != 1) return;
+  if (program.pc.random.RandomPick(4) != 1) return;
   program.pc.ClearScreen();
   program.pc.Step();
   // Any slot, filled or not: an empty one gives two blank pauses.
-  const JokeSlot& joke = program.jokes[static_cast<size_t>(RandomPick(program, kJokeSlots)) - 1];
+  const JokeSlot& joke = program.jokes[static_cast<size_t>(program.pc.random.RandomPick(kJokeSlots)) - 1];
   ShowJokeLine(program, joke.line1, colour);
   ShowJokeLine(program, joke.line2, colour);
 }
 
 void MessageEffect(Program& program, float&, float&, float&, float& colour, float&) {
   if (program.messages.line1.empty()) return;
-  if (RandomPick(program, 5) != 1) return;
+  if (program.pc.random.RandomPick(5) != 1) return;
   program.pc.ClearScreen();
   program.pc.Step();
   ShowTwoRows(program, Capitals(program.messages.line1), Capitals(program.messages.line2),

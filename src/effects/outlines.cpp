@@ -2,7 +2,6 @@
 // step and the colour one attribute further each step, so that the figure
 // seems to grow out of its centre (choice 1) or shrink into it (choice 2).
 #include "effects/effect.h"
-#include "effects/random_pick.h"
 #include "show/delay.h"
 
 namespace kelpo {
@@ -51,7 +50,7 @@ void Diamonds(Program& program, float& x, float& y, float& size, float& colour,
 // from its middle.
 void Squares(Program& program, float& x, float& y, float& size, float& colour,
              float& choice) {
-  if (RandomPick(program, 2) == 2) {
+  if (program.pc.random.RandomPick(2) == 2) {
     x = 160;
     y = 100;
     size = 160;

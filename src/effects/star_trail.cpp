@@ -2,7 +2,6 @@
 // each copy moved sideways or up and down by a random shift, or made smaller,
 // and drawn in the next colour of a random colour stride.
 #include "effects/effect.h"
-#include "effects/random_pick.h"
 #include "show/delay.h"
 
 namespace kelpo {
@@ -37,10 +36,10 @@ void DrawWovenStar(Program& program, float x, float y, float n, float colour) {
 
 void StarTrail(Program& program, float& x, float& y, float& size, float& colour,
                float& choice) {
-  const float movement = RandomPick(program, 3);
-  const float count = RandomPick(program, 9);
-  const float shift = RandomPick(program, 20);
-  const float stride = RandomPick(program, 20);
+  const float movement = program.pc.random.RandomPick(3);
+  const float count = program.pc.random.RandomPick(9);
+  const float shift = program.pc.random.RandomPick(20);
+  const float stride = program.pc.random.RandomPick(20);
 
   for (float t = 0; t <= count; t += 1) {
     // Every copy moves first, the first one included.

@@ -2,7 +2,6 @@
 // one across the screen column by column, each in the next colour of a
 // random colour stride, with a pause per tile.
 #include "effects/effect.h"
-#include "effects/random_pick.h"
 #include "show/delay.h"
 
 namespace kelpo {
@@ -48,9 +47,9 @@ struct TileRun {
 
 void Tiles(Program& program, float& /*x*/, float& /*y*/, float& /*size*/, float& colour,
            float& choice) {
-  const float stride = RandomPick(program, 20);
-  const float cell = RandomPick(program, 2) * 10;  // 10 or 20 pixels
-  const float order = RandomPick(program, 3);
+  const float stride = program.pc.random.RandomPick(20);
+  const float cell = program.pc.random.RandomPick(2) * 10;  // 10 or 20 pixels
+  const float order = program.pc.random.RandomPick(3);
   TileRun run{program, cell, stride, choice == 2, colour};
 
   if (order == kFromBothSides) {

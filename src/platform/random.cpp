@@ -8,6 +8,7 @@
 #include "platform/random.h"
 
 #include <bit>
+#include <cmath>
 
 namespace kelpo {
 
@@ -37,6 +38,10 @@ float RandomNumbers::Random() {
   // The top 24 bits over 2^24: every value is exact in a float, evenly
   // spaced, and the largest is 1 - 2^-24, so 1.0 never comes.
   return static_cast<float>(output >> 8) / 16777216.0f;
+}
+
+float RandomNumbers::RandomPick(int n) {
+  return static_cast<float>(std::floor(static_cast<double>(Random()) * n) + 1);
 }
 
 }  // namespace kelpo

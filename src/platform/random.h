@@ -11,6 +11,11 @@ class RandomNumbers {
  public:
   void Randomize(double seed);
   float Random();
+  // A whole number 1 to n, each equally likely: floor(Random x n) + 1. The
+  // product is taken in double precision, where it is exact: in single
+  // precision a few values just below a whole number round up to it and
+  // land in the next pick.
+  float RandomPick(int n);
 
  private:
   uint64_t state_ = 0x853c49e6748fea9bULL;

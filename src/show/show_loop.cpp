@@ -1,6 +1,5 @@
 #include "show/show_loop.h"
 
-#include <cmath>
 #include <string>
 
 #include "app/exit_report.h"
@@ -8,13 +7,6 @@
 
 namespace kelpo {
 namespace {
-
-// 1 to n, each equally likely. The product is taken in double precision,
-// where it is exact: in single precision a few values just below a whole
-// number round up to it and land in the next pick.
-float Pick(RandomNumbers& random, int n) {
-  return static_cast<float>(std::floor(static_cast<double>(random.Random()) * n) + 1);
-}
 
 void RunEffect(Program& program, EffectDraw& draw) {
   float& x = draw.x;
@@ -40,12 +32,12 @@ void RunEffect(Program& program, EffectDraw& draw) {
 
 EffectDraw DrawEffectParameters(RandomNumbers& random) {
   EffectDraw draw;
-  draw.effect = Pick(random, 10);
-  draw.choice = Pick(random, 2);
-  draw.x = Pick(random, 320);
-  draw.y = Pick(random, 200);
-  draw.size = Pick(random, 100);
-  draw.colour = Pick(random, 240);
+  draw.effect = random.RandomPick(10);
+  draw.choice = random.RandomPick(2);
+  draw.x = random.RandomPick(320);
+  draw.y = random.RandomPick(200);
+  draw.size = random.RandomPick(100);
+  draw.colour = random.RandomPick(240);
   return draw;
 }
 

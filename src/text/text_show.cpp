@@ -1,17 +1,11 @@
 #include "text/text_show.h"
 
-#include <cmath>
 #include <string_view>
 
 #include "show/delay.h"
 
 namespace kelpo {
 namespace {
-
-// 1 to n, each equally likely: floor(Random x n) + 1.
-float Pick(Pc& pc, float n) {
-  return static_cast<float>(std::floor(static_cast<double>(pc.random.Random()) * n) + 1);
-}
 
 // What one cycle of the line draws, in the order it is drawn.
 struct Turn {
@@ -28,11 +22,11 @@ Turn DrawTurn(Pc& pc) {
   for (;;) {
     pc.Step();
     Turn turn;
-    turn.target_row = Pick(pc, 22);
-    turn.target_column = Pick(pc, 80);
-    turn.foreground = Pick(pc, 15);
-    turn.background = Pick(pc, 15);
-    turn.code = Pick(pc, 255);
+    turn.target_row = pc.random.RandomPick(22);
+    turn.target_column = pc.random.RandomPick(80);
+    turn.foreground = pc.random.RandomPick(15);
+    turn.background = pc.random.RandomPick(15);
+    turn.code = pc.random.RandomPick(255);
     if (turn.code != 7 && turn.foreground != turn.background) return turn;
   }
 }
