@@ -9,8 +9,10 @@
 namespace kelpo {
 
 std::unique_ptr<Backend> OpenUserBackend() {
-  if (auto window = TryOpenWindowBackend()) return window;
-  if (auto terminal = TerminalBackend::Open(STDIN_FILENO, STDOUT_FILENO)) return terminal;
+  // The window takes the terminal along: the text screen goes back to it.
+  std::unique_ptr<Backend> terminal = TerminalBackend::Open(STDIN_FILENO, STDOUT_FILENO);
+  if (auto window = TryOpenWindowBackend(terminal)) return window;
+  if (terminal) return terminal;
   return std::make_unique<PlainBackend>();
 }
 

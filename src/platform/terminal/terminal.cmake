@@ -11,7 +11,6 @@ add_library(kelpo_terminal STATIC
   ${CMAKE_CURRENT_LIST_DIR}/terminal_session.cpp
   ${CMAKE_CURRENT_LIST_DIR}/terminal_backend.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../open_backend.cpp
-  # Until the window backend is built, no display is ever opened.
-  ${CMAKE_CURRENT_LIST_DIR}/../window/no_window.cpp
 )
+# The window backend (or its stand-in without SDL) comes from window.cmake.
 target_link_libraries(kelpo_terminal PUBLIC kelpo_platform)
