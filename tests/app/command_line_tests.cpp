@@ -10,6 +10,7 @@
 #include "platform/errors.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/pc.h"
+#include "test_names.h"
 
 namespace kelpo::testing {
 namespace {
@@ -78,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{"-T -S5", 0, 1, 1, 1},
         // Blanks before the number are skipped; reading stops at a blank.
         Accepted{"-S 7 ", 7, 1, 1, 0},
-        Accepted{"-S1 2", 1, 1, 1, 0}));
+        Accepted{"-S1 2", 1, 1, 1, 0}),
+    [](const auto& info) { return TailName(info.param.tail); });
 
 class RefusedTailTest : public ::testing::TestWithParam<const char*> {};
 
@@ -101,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "-S5 -T",    // the S takes "5 -", leaving a lone T
                       "-X -?",     // stops at the first bad item, no help
                       "\t-T",
-                      "-2 x"));
+                      "-2 x"),
+    [](const auto& info) { return TailName(info.param); });
 
 TEST(ComplaintTest, GoesOnTheCursorRowOneColumnRightInTheColoursInForce) {
   CommandLine line("-Z");

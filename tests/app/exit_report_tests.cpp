@@ -7,6 +7,7 @@
 
 #include "app/exit_codes.h"
 #include "kelpo_run.h"
+#include "test_names.h"
 
 namespace kelpo::testing {
 namespace {
@@ -109,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{" 50", "Times used   : 51, Good lord, you run this program more than 51 times."},
         CountCase{" 99", "Times used   : 100, Good lord, you run this program more than 51 times."},
         CountCase{" 100", "Times used   : 101"},
-        CountCase{" 149", "Times used   : 150"}));
+        CountCase{" 149", "Times used   : 150"}),
+    [](const auto& info) { return "After" + CountName(info.param.stored); });
 
 struct LockCase {
   const char* name;

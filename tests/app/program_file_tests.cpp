@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "app/exit_codes.h"
+#include "test_names.h"
 
 namespace kelpo::testing {
 namespace {
@@ -91,7 +92,8 @@ TEST_P(CarriedCountTest, ProgramCarryingACountStillRuns) {
 
 INSTANTIATE_TEST_SUITE_P(Counts, CarriedCountTest,
                          ::testing::Values(CarriedCount{"", " 1"}, CarriedCount{" 41", " 42"},
-                                           CarriedCount{" 9999997", " 9999998"}));
+                                           CarriedCount{" 9999997", " 9999998"}),
+                         [](const auto& info) { return "Carrying" + CountName(info.param.before); });
 
 TEST_F(ProgramFileTest, StartedFromAnotherDirectoryItCannotFindItself) {
   CopyProgram();

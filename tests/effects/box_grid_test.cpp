@@ -1,6 +1,7 @@
 // The box grid: its three layouts, the order in which the sizes are drawn,
 // colours above 255, and that it never pauses.
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -50,7 +51,12 @@ TEST_P(BoxGridLayouts, GrowEveryBoxFromItsCentreWithoutPause) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BoxGridLayouts,
                          ::testing::Values(Layout{1, 5, 8, 20}, Layout{2, 10, 16, 10},
-                                           Layout{3, 20, 36, 5}));
+                                           Layout{3, 20, 36, 5}),
+                         [](const auto& info) {
+                           const Layout& l = info.param;
+                           return std::to_string(l.rows) + "By" + std::to_string(l.columns) +
+                                  "BoxesOfHalfSize" + std::to_string(l.half_size);
+                         });
 
 // Stopped just after the first size's 40 boxes of the 5 x 8 layout.
 std::vector<uint8_t> FirstSizeOfTheCoarseGrid(float choice) {

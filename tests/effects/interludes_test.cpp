@@ -27,6 +27,11 @@ constexpr int kMarkX = 3, kMarkY = 4;
 
 using Effect = void (*)(Program&, float&, float&, float&, float&, float&);
 
+// Names a case by the random pick the effect draws.
+std::string DrawName(const ::testing::TestParamInfo<int>& info) {
+  return "Draws" + std::to_string(info.param);
+}
+
 // A machine on the graphics screen with the big font loaded and a mark drawn.
 struct ShowMachine : Machine {
   ShowMachine() {
@@ -102,7 +107,7 @@ TEST_P(ClearPauseDraw, ActsOnlyOnAThree) {
   EXPECT_EQ(machine.Passes(), acts ? kClearPausePasses : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Picks, ClearPauseDraw, ::testing::Values(1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(Picks, ClearPauseDraw, ::testing::Values(1, 2, 3), DrawName);
 
 // --- JokeEffect ---------------------------------------------------------------
 
@@ -126,7 +131,7 @@ TEST_P(JokeEffectDraw, StaysIdleUnlessItDrawsAOne) {
   EXPECT_EQ(machine.Passes(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Picks, JokeEffectDraw, ::testing::Values(2, 3, 4));
+INSTANTIATE_TEST_SUITE_P(Picks, JokeEffectDraw, ::testing::Values(2, 3, 4), DrawName);
 
 TEST(JokeEffect, AnEmptySlotGivesTwoBlankPauses) {
   ShowMachine machine;
@@ -193,7 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {{{"", 85, kTextColour}, {std::string(35, 'W'), 105, kTextColour + 10}},
                       kPunchRow}},
         JokeLineCase{"NoBlankInTheFirst32IsPassedOver", std::string(33, 'x'), {kPunchRow}},
-        JokeLineCase{"BlankOnlyAfter32IsPassedOver", std::string(32, 'x') + " yes", {kPunchRow}}));
+        JokeLineCase{"BlankOnlyAfter32IsPassedOver", std::string(32, 'x') + " yes", {kPunchRow}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- MessageEffect ------------------------------------------------------------
 
@@ -216,7 +222,7 @@ TEST_P(MessageEffectDraw, StaysIdleUnlessItDrawsAOne) {
   EXPECT_EQ(machine.Passes(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Picks, MessageEffectDraw, ::testing::Values(2, 3, 4, 5));
+INSTANTIATE_TEST_SUITE_P(Picks, MessageEffectDraw, ::testing::Values(2, 3, 4, 5), DrawName);
 
 struct MessageCase {
   const char* name;
@@ -249,7 +255,8 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"TwoLines", {"Welcome to the lab", "Have fun!"},
                     {{"WELCOME TO THE LAB", 85, kTextColour}, {"HAVE FUN!", 105, kTextColour + 10}}},
         MessageCase{"FirstLineAloneStaysOnTheUpperRow", {"Only one line", ""},
-                    {{"ONLY ONE LINE", 85, kTextColour}}}));
+                    {{"ONLY ONE LINE", 85, kTextColour}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kelpo

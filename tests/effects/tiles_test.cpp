@@ -2,6 +2,7 @@
 // outlined and filled tiles, the mirrored tiles that meet in the middle, and
 // the colour stride through all 256 attributes.
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -52,7 +53,11 @@ TEST_P(TileSweeps, PauseOncePerStep) {
 INSTANTIATE_TEST_SUITE_P(Cases, TileSweeps,
                          ::testing::Values(SweepCase{1, 10, 320}, SweepCase{1, 20, 80},
                                            SweepCase{2, 10, 660}, SweepCase{2, 20, 170},
-                                           SweepCase{3, 10, 693}, SweepCase{3, 20, 187}));
+                                           SweepCase{3, 10, 693}, SweepCase{3, 20, 187}),
+                         [](const auto& info) {
+                           return "Order" + std::to_string(info.param.order) + "Cell" +
+                                  std::to_string(info.param.cell);
+                         });
 
 // The attribute of the n-th step's tile.
 uint8_t StepColour(float colour, int stride, int n) {
