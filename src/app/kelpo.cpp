@@ -1,6 +1,6 @@
 #include "app/kelpo.h"
 
-#include <optional>
+#include <cstdint>
 
 #include "app/error_trap.h"
 #include "app/exit_codes.h"
@@ -11,35 +11,53 @@
 
 namespace kelpo {
 
-int RunKelpo(Pc& pc) {
-  Program program(pc);
-  // The error trap stands around the whole run: every run-time error, also
-  // one raised by the exit report in the End key's handler, comes here.
-  std::optional<int16_t> error_number;
-  bool in_error_trap = false;
+namespace {
+
+// The error trap for one run-time error. Returns only when the run goes on
+// at the graphics show; every other outcome ends the program. The End key
+// waits while the trap decides, and is serviced again (a press made
+// meanwhile too) once the show resumes.
+void TrapError(Program& program, int16_t error_number) {
+  Keyboard& keyboard = program.pc.keyboard;
+  keyboard.HoldEndKeyTrap(true);
+  try {
+    ErrorTrap(program, error_number);
+  } catch (const RunTimeError&) {
+    // The trap's own screen failed: stop rather than go round again.
+    throw ProgramEnded{kExitErrorReport};
+  }
+  keyboard.HoldEndKeyTrap(false);
+}
+
+// The whole run, from start-up to whichever way it ends. The error trap
+// stands around all of it: every run-time error, also one raised by the exit
+// report in the End key's handler, goes there.
+[[noreturn]] void RunProgram(Program& program) {
+  int16_t error_number = 0;
+  try {
+    RunStartUp(program);
+  } catch (const RunTimeError& error) {
+    error_number = error.number;
+  }
   for (;;) {
+    TrapError(program, error_number);
     try {
-      if (!error_number) RunStartUp(program);
-      // The End key waits while the trap decides; after a resume it is
-      // serviced again (and so is a press made meanwhile).
-      in_error_trap = true;
-      pc.keyboard.HoldEndKeyTrap(true);
-      ErrorTrap(program, *error_number);
-      error_number.reset();
-      pc.keyboard.HoldEndKeyTrap(false);
-      in_error_trap = false;
       StartGraphicsShow(program);
     } catch (const RunTimeError& error) {
-      // The trap's own screen failed: stop rather than go round again.
-      if (in_error_trap) {
-        pc.backend().ProgramEnding(pc, kExitErrorReport);
-        return kExitErrorReport;
-      }
       error_number = error.number;
-    } catch (const ProgramEnded& ended) {
-      pc.backend().ProgramEnding(pc, ended.exit_code);
-      return ended.exit_code;
     }
+  }
+}
+
+}  // namespace
+
+int RunKelpo(Pc& pc) {
+  Program program(pc);
+  try {
+    RunProgram(program);
+  } catch (const ProgramEnded& ended) {
+    pc.backend().ProgramEnding(pc, ended.exit_code);
+    return ended.exit_code;
   }
 }
 
