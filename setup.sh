@@ -12,7 +12,7 @@ mode=${1:-}
 [ $# -gt 0 ] && shift
 
 build_packages=(build-essential cmake pkg-config libpng-dev libsdl2-dev)
-test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb xauth xdotool x11-utils)
+test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb xauth xdotool x11-utils clang libclang-rt-14-dev)
 
 install_missing() {
   local missing=()
@@ -45,6 +45,12 @@ case "$mode" in
     cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKELPO_SANITIZE=ON -DKELPO_BENCH=OFF >/dev/null
     cmake --build build-sanitize -j "$jobs"
     (cd build-sanitize && ctest --output-on-failure -j "$jobs")
+    # The fuzz targets, built with clang: each replays its kept inputs, then
+    # fuzzes for 30 s, all in parallel.
+    CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELPO_SANITIZE=ON \
+      -DKELPO_BENCH=OFF -DKELPO_WINDOW=OFF -DKELPO_FUZZ=ON >/dev/null
+    cmake --build build-fuzz -j "$jobs" --target kelpo_fuzz_targets
+    (cd build-fuzz && ctest --output-on-failure -j "$(( jobs > 12 ? jobs : 12 ))" -L fuzz)
     ;;
   *)
     echo "usage: bash setup.sh run [switches] | bash setup.sh test" >&2

@@ -1,5 +1,6 @@
 #include "platform/terminal/key_decoder.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "platform/terminal/cp437.h"
@@ -83,7 +84,10 @@ DecodedKey DecodeCsi(std::string_view input) {
     const char c = input[at];
     if (c >= '0' && c <= '9') {
       if (count == 0) count = 1;
-      if (count <= 2) numbers[count - 1] = numbers[count - 1] * 10 + (c - '0');
+      // A parameter past any key's number stays unknown without overflowing,
+      // however many digits a broken or hostile sequence carries.
+      constexpr int kBeyondAnyKey = 100000;
+      if (count <= 2) numbers[count - 1] = std::min(numbers[count - 1] * 10 + (c - '0'), kBeyondAnyKey);
     } else if (c == ';') {
       count = count == 0 ? 2 : count + 1;
     } else if (c >= '<' && c <= '?') {
