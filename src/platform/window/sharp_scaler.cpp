@@ -1,6 +1,7 @@
 #include "platform/window/sharp_scaler.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kelpo {
 
@@ -53,29 +54,45 @@ PixelRect SharpScaler::WindowArea(PixelRect area) const {
 }
 
 PixelRect SharpScaler::Paint(const uint32_t* screen_rgb, PixelRect area, uint32_t* window_pixels,
-                             int window_pitch, ChannelShifts shifts) const {
+                             int window_pitch, ChannelShifts shifts) {
   const PixelRect out = WindowArea(area);
-  const bool packed_as_is = shifts.red == 16 && shifts.green == 8 && shifts.blue == 0;
-  const auto pack = [&](uint32_t rgb) {
-    if (packed_as_is) return rgb;
-    return ((rgb >> 16) & 0xFF) << shifts.red | ((rgb >> 8) & 0xFF) << shifts.green |
-           (rgb & 0xFF) << shifts.blue;
+  if (out.width == 0) return out;
+  // Separably: each screen row the area needs is scaled across once, then
+  // each window row is one of those lines or a blend of two.
+  const auto scale_across = [&](int screen_row, std::vector<uint32_t>& line) {
+    const uint32_t* source = screen_rgb + static_cast<size_t>(screen_row) * screen_.width;
+    line.resize(static_cast<size_t>(out.width));
+    for (int x = 0; x < out.width; ++x) {
+      const AxisSample& column = columns_[static_cast<size_t>(out.x - picture_.x + x)];
+      const uint32_t rgb = source[column.first];
+      line[x] = column.weight == 0 ? rgb : Blend(rgb, source[column.second], column.weight);
+    }
   };
+  const bool packed_as_is = shifts.red == 16 && shifts.green == 8 && shifts.blue == 0;
+  int upper_row = -1, lower_row = -1;
   for (int y = out.y; y < out.y + out.height; ++y) {
     const AxisSample& row = rows_[static_cast<size_t>(y - picture_.y)];
-    const uint32_t* upper = screen_rgb + static_cast<size_t>(row.first) * screen_.width;
-    const uint32_t* lower = screen_rgb + static_cast<size_t>(row.second) * screen_.width;
-    uint32_t* line = window_pixels + static_cast<size_t>(y) * window_pitch;
-    for (int x = out.x; x < out.x + out.width; ++x) {
-      const AxisSample& column = columns_[static_cast<size_t>(x - picture_.x)];
-      uint32_t rgb = upper[column.first];
-      if (column.weight != 0) rgb = Blend(rgb, upper[column.second], column.weight);
-      if (row.weight != 0) {
-        uint32_t below = lower[column.first];
-        if (column.weight != 0) below = Blend(below, lower[column.second], column.weight);
-        rgb = Blend(rgb, below, row.weight);
+    if (upper_row != row.first) {
+      // Moving down, the last lower line becomes the upper one.
+      if (lower_row == row.first) {
+        std::swap(upper_line_, lower_line_);
+        std::swap(upper_row, lower_row);
+      } else {
+        scale_across(row.first, upper_line_);
+        upper_row = row.first;
       }
-      line[x] = pack(rgb);
+    }
+    uint32_t* target = window_pixels + static_cast<size_t>(y) * window_pitch + out.x;
+    if (row.weight != 0 && lower_row != row.second) {
+      scale_across(row.second, lower_line_);
+      lower_row = row.second;
+    }
+    for (int x = 0; x < out.width; ++x) {
+      uint32_t rgb = upper_line_[x];
+      if (row.weight != 0) rgb = Blend(rgb, lower_line_[x], row.weight);
+      target[x] = packed_as_is ? rgb
+                               : ((rgb >> 16) & 0xFF) << shifts.red | ((rgb >> 8) & 0xFF) << shifts.green |
+                                     (rgb & 0xFF) << shifts.blue;
     }
   }
   return out;

@@ -31,7 +31,7 @@ class SharpScaler {
   // Paints that rectangle from screen_rgb into window_pixels (window_pitch
   // pixels a row) and gives it back.
   PixelRect Paint(const uint32_t* screen_rgb, PixelRect area, uint32_t* window_pixels,
-                  int window_pitch, ChannelShifts shifts) const;
+                  int window_pitch, ChannelShifts shifts);
 
  private:
   PixelSize screen_;
@@ -41,6 +41,8 @@ class SharpScaler {
   // For each screen column (row): the first window column (row) of the
   // picture that samples it and the one past the last.
   std::vector<int> column_from_, column_to_, row_from_, row_to_;
+  // Screen rows scaled across, kept between the window rows that use them.
+  std::vector<uint32_t> upper_line_, lower_line_;
 };
 
 }  // namespace kelpo
