@@ -19,12 +19,8 @@ PixelSize StartWindowSize(PixelSize usable) {
 
 PixelRect FitPicture(PixelSize window) {
   // Width 4 for every 3 of height, whichever side is the tighter.
-  int width = window.width;
-  int height = window.width * 3 / 4;
-  if (height > window.height) {
-    height = window.height;
-    width = window.height * 4 / 3;
-  }
+  const int height = std::min(window.height, window.width * 3 / 4);
+  const int width = std::min(window.width, height * 4 / 3);
   return {(window.width - width) / 2, (window.height - height) / 2, width, height};
 }
 
