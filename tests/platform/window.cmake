@@ -7,3 +7,14 @@ if(KELPO_WINDOW)
     window/vga_font_test.cpp)
   target_link_libraries(kelpo_platform_window_tests PRIVATE kelpo_window)
 endif()
+
+# The real KELPO.EXE from its program folder in a window under Xvfb.
+if(KELPO_WINDOW)
+  pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+  add_executable(x11_probe ${CMAKE_SOURCE_DIR}/tests/e2e/window/x11_probe.cpp)
+  target_link_libraries(x11_probe PRIVATE PkgConfig::X11 PkgConfig::PNG)
+  add_test(NAME kelpo_window_e2e
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/window/kelpo_in_xvfb.sh ${KELPO_PROGRAM_DIR}
+            $<TARGET_FILE:x11_probe>)
+  set_tests_properties(kelpo_window_e2e PROPERTIES TIMEOUT 120)
+endif()

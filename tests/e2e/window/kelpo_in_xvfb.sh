@@ -1,0 +1,181 @@
+#!/usr/bin/env bash
+# The real KELPO.EXE in a window on a virtual X display (Xvfb), driven with
+# xdotool and looked at from outside with x11_probe:
+#   - the window, its title and size, and the title banners in their colours
+#     once the palette is set; End closes it and the report is in the terminal
+#   - closing the window ends the show as End does
+#   - Alt+Enter asks for fullscreen and is no key for the show
+#   - with no terminal, the text screen shows in the window and stays after
+#     the end until a key is pressed
+#
+#   bash kelpo_in_xvfb.sh PROGRAM_FOLDER X11_PROBE
+set -uo pipefail
+
+program_dir=$(realpath "$1")
+probe=$(realpath "$2")
+work=$(mktemp -d)
+socket="kelpo-window-$$"
+xvfb_pid=
+failures=0
+
+cleanup() {
+  tmux -L "$socket" kill-server 2>/dev/null
+  for pid in $(jobs -p); do kill "$pid" 2>/dev/null; done
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# Xvfb picks a display number nobody uses and tells it on a pipe.
+exec {display_fd}<> <(:)
+Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+read -r -t 10 -u "$display_fd" display || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$display"
+
+# A fresh copy of the program folder for one case.
+folder() {
+  cp -r "$program_dir" "$work/$1"
+  echo "$work/$1"
+}
+
+# Waits up to 10 s for the window; prints its id.
+wait_window() {
+  local id
+  for _ in $(seq 100); do
+    id=$(xdotool search --name '^KELPO$' 2>/dev/null | head -1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits up to 5 s for the window to close.
+wait_closed() {
+  for _ in $(seq 50); do
+    xdotool search --name '^KELPO$' >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# KELPO.EXE in a terminal (tmux); the pane shows what it writes and then
+# its exit code.
+start_in_terminal() {
+  tmux -L "$socket" kill-server 2>/dev/null
+  tmux -L "$socket" new-session -d -x 100 -y 30 -c "$1" \
+    "DISPLAY=$DISPLAY ./KELPO.EXE; echo \"exit code \$?\"; sleep 600"
+}
+
+pane() { tmux -L "$socket" capture-pane -p; }
+
+# Waits up to 10 s for the pane to show a text.
+wait_pane() {
+  for _ in $(seq 100); do
+    pane | grep -q -- "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Whether a window row shows a colour (RRGGBB), looking for up to 10 s.
+wait_colour() {
+  for _ in $(seq 100); do
+    "$probe" colours "$1" "$2" 2>/dev/null | grep -q "^$3\$" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# The window rows that show screen row y of the 320x200 screen in a 960x720
+# window: 3.6 window rows for each, so the middle of the row is at
+# (y + 0.5) * 3.6.
+window_row() { echo $(( (($1 * 10 + 5) * 36) / 100 )); }
+
+# --- The window, its title and the banners; End ends the show ------------
+dir=$(folder banners)
+start_in_terminal "$dir"
+if window=$(wait_window); then
+  [ "$(xdotool getwindowname "$window")" = "KELPO" ] || fail "the window's title is not KELPO"
+  geometry=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ { print $2 }')
+  [ "$geometry" = "960x720" ] || fail "the window is $geometry, not 960x720"
+  # The version banner's top glyph row is screen row 61 in attribute 46
+  # (0,0,36: 000092), its bottom one row 69 in 54 (0,0,51: 0000CE); the
+  # maker banner's top row is 101 in attribute 136 (60,34,0: F38A00).
+  wait_colour "$window" "$(window_row 61)" 000092 || fail "no version banner in 000092 on screen row 61"
+  wait_colour "$window" "$(window_row 69)" 0000CE || fail "no version banner in 0000CE on screen row 69"
+  wait_colour "$window" "$(window_row 101)" F38A00 || fail "no maker banner in F38A00 on screen row 101"
+  "$probe" colours "$window" "$(window_row 30)" | grep -qv '^000000$' && fail "screen row 30 is not black"
+  xdotool key --window "$window" End 2>/dev/null  # the window may be gone before the release
+  wait_closed || fail "End did not close the window"
+  wait_pane "Terminated at" || fail "End did not bring the exit report to the terminal"
+  wait_pane "exit code" || fail "KELPO.EXE did not end after End"
+else
+  fail "no window opened"
+fi
+
+# --- Closing the window ends the show as End does --------------------------
+dir=$(folder close)
+start_in_terminal "$dir"
+if window=$(wait_window); then
+  sleep 5  # into the show loop, past the titles
+  "$probe" close "$window" || fail "could not ask the window to close"
+  wait_closed || fail "the window did not close"
+  wait_pane "Terminated at" || fail "closing did not bring the exit report to the terminal"
+  wait_pane "exit code" || fail "KELPO.EXE did not end after the window closed"
+else
+  fail "no window opened"
+fi
+
+# --- Alt+Enter asks for fullscreen and is no key for the show -------------
+dir=$(folder alt-enter)
+start_in_terminal "$dir"
+if window=$(wait_window); then
+  "$probe" fullscreen-request "$window" 5 >"$work/fullscreen" &
+  listener=$!
+  for _ in $(seq 50); do grep -q listening "$work/fullscreen" && break; sleep 0.1; done
+  # During the titles: a key now would end the show at its first cycle.
+  xdotool key --window "$window" alt+Return
+  wait "$listener"
+  grep -q '^on$' "$work/fullscreen" || fail "Alt+Enter did not ask for fullscreen"
+  sleep 6  # the titles end and the show loop looks for a key
+  xdotool search --name '^KELPO$' >/dev/null 2>&1 || fail "Alt+Enter ended the show as a key would"
+  pane | grep -q "Terminated at" && fail "Alt+Enter brought the exit report"
+  xdotool key --window "$window" End 2>/dev/null  # the window may be gone before the release
+  wait_pane "Terminated at" || fail "End did not end the show after Alt+Enter"
+else
+  fail "no window opened"
+fi
+tmux -L "$socket" kill-server 2>/dev/null
+
+# --- No terminal: the text screen in the window ---------------------------
+dir=$(folder no-terminal)
+(cd "$dir" && exec ./KELPO.EXE >"$work/stdout" 2>"$work/stderr" </dev/null) &
+kelpo=$!
+if window=$(wait_window); then
+  sleep 2
+  xdotool key --window "$window" End 2>/dev/null  # the window may be gone before the release
+  # The exit report's first row: "Vga Screen By:" in light blue (5555FF).
+  wait_colour "$window" 12 5555FF || fail "the exit report is not in the window"
+  sleep 1
+  kill -0 "$kelpo" 2>/dev/null || fail "the window did not wait for a key after the end"
+  xdotool key --window "$window" space 2>/dev/null
+  wait_closed || fail "a key did not close the window after the end"
+  for _ in $(seq 50); do kill -0 "$kelpo" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$kelpo" 2>/dev/null && fail "KELPO.EXE did not end after the key"
+  grep -q "Terminated at" "$work/stdout" || fail "the last screen was not written to stdout"
+else
+  fail "no window opened"
+fi
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures check(s) failed" >&2
+  exit 1
+fi
+echo "all window checks passed"
