@@ -13,7 +13,7 @@ std::unique_ptr<Backend> OpenUserBackend() {
   std::unique_ptr<Backend> terminal = TerminalBackend::Open(STDIN_FILENO, STDOUT_FILENO);
   if (auto window = TryOpenWindowBackend(terminal)) return window;
   if (terminal) return terminal;
-  return std::make_unique<PlainBackend>();
+  return std::make_unique<PlainBackend>(STDIN_FILENO);
 }
 
 }  // namespace kelpo

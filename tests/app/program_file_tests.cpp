@@ -45,12 +45,14 @@ class ProgramFileTest : public ::testing::Test {
   }
   std::string Record() const { return ReadAll(folder_ / "KELPO.EXE").substr(kRecordOffset, 10); }
 
-  // Runs the program from run_in with the tail; its exit code.
+  // Runs the program from run_in with the tail; its exit code. Its standard
+  // input is the shell redirection or pipe keys gives, by default no input.
   int Run(const std::filesystem::path& program, const std::filesystem::path& run_in,
-          const std::string& tail) {
-    const std::string command = "cd '" + run_in.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY '" +
-                                program.string() + "' " + tail + " </dev/null >'" +
-                                (folder_ / "out.txt").string() + "' 2>'" + (folder_ / "err.txt").string() + "'";
+          const std::string& tail, const std::string& keys = "</dev/null") {
+    const std::string command = "cd '" + run_in.string() + "' && " + keys +
+                                " env -u DISPLAY -u WAYLAND_DISPLAY '" + program.string() + "' " +
+                                tail + " >'" + (folder_ / "out.txt").string() + "' 2>'" +
+                                (folder_ / "err.txt").string() + "'";
     const int status = std::system(command.c_str());
     output_ = ReadAll(folder_ / "out.txt");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -111,6 +113,34 @@ TEST_F(ProgramFileTest, CountTooLargeEndsWithItsErrorCode) {
   WriteRecord(" 9999999");
   EXPECT_EQ(Run(folder_ / "KELPO.EXE", folder_, ""), kExitErrorReport);
   EXPECT_EQ(output_, "Error Code:  59\nPlease report error(s) to the author.\n");
+}
+
+// With its screen in a file and no display, the program takes its keys from
+// standard input: a pipe or a file, each byte as typed.
+const std::string kHelpEnded = std::string(24, '\n') + "More? No, Yes\n";
+
+TEST_F(ProgramFileTest, KeyFromAPipeEndsTheHelp) {
+  CopyProgram();
+  EXPECT_EQ(Run(folder_ / "KELPO.EXE", folder_, "-?", "printf n |"), kExitNormal);
+  EXPECT_EQ(output_, kHelpEnded);
+}
+
+TEST_F(ProgramFileTest, KeysFromAFileTurnThePageAndEndTheHelp) {
+  CopyProgram();
+  std::ofstream(folder_ / "keys.txt") << "Yx";
+  EXPECT_EQ(Run(folder_ / "KELPO.EXE", folder_, "-?", "<keys.txt"), kExitNormal);
+  EXPECT_EQ(output_, kHelpEnded);
+}
+
+// The End key's escape sequence, sent once the show runs, leads to the exit
+// report, which is what the file holds.
+TEST_F(ProgramFileTest, EndKeyFromAPipeEndsTheTextShowWithTheReport) {
+  CopyProgram();
+  EXPECT_EQ(Run(folder_ / "KELPO.EXE", folder_, "-T", "(sleep 1; printf '\\033[F') |"), kExitNormal);
+  EXPECT_EQ(output_.rfind("Vga Screen By: ", 0), 0u) << output_;
+  EXPECT_NE(output_.find("\nTimes used   : 01, Thank you for trying KELPO, hope you find if useful.\n"),
+            std::string::npos)
+      << output_;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "platform/errors.h"
 #include "platform/pc.h"
 #include "platform/terminal/cp437.h"
@@ -33,16 +35,32 @@ std::string PlainTextRows(const TextScreen& text) {
   return out;
 }
 
+PlainBackend::PlainBackend(int in_fd) : input_(in_fd) {
+  // The screen goes to a file; only the keys are taken from the terminal.
+  if (in_fd >= 0 && isatty(in_fd)) session_.Begin(in_fd, -1);
+}
+
 void PlainBackend::Poll(Pc& pc) {
-  if (!pacer_.Due(pc.clock.ProgramUs())) return;
-  const int64_t sleep_us = pacer_.Check(pc.clock.ProgramUs());
-  if (sleep_us > 0) WaitReadable(-1, sleep_us);
+  const int64_t program_us = pc.clock.ProgramUs();
+  if (!pacer_.Due(program_us)) return;
+  input_.Take(pc.keyboard, pacer_.WallUs());
+  // Keys that come while wall time catches up are taken at once, so that
+  // the End key works within the sleep.
+  for (int64_t sleep_us = pacer_.Check(program_us); sleep_us > 0;
+       sleep_us = pacer_.Check(program_us)) {
+    if (WaitReadable(input_.WatchedFd(), sleep_us)) input_.Take(pc.keyboard, pacer_.WallUs());
+  }
 }
 
 void PlainBackend::WaitForInput(Pc& pc, int64_t wait_us) {
-  // No key can come: the wait only lets time pass.
-  WaitReadable(-1, wait_us);
-  pc.clock.Advance(wait_us);
+  input_.Take(pc.keyboard, pacer_.WallUs());
+  if (pc.keyboard.BufferedKeys() > 0) return;
+  // An ESC that may begin a sequence is settled by the wait's end at latest.
+  if (input_.Pending()) wait_us = std::min(wait_us, KeyInput::kEscapeWaitUs);
+  const int64_t start_us = pacer_.WallUs();
+  WaitReadable(input_.WatchedFd(), wait_us);
+  pc.clock.Advance(std::clamp<int64_t>(pacer_.WallUs() - start_us, 0, wait_us));
+  input_.Take(pc.keyboard, pacer_.WallUs());
 }
 
 void PlainBackend::ModeChanged(Pc& pc) {
@@ -57,6 +75,7 @@ void PlainBackend::ProgramEnding(Pc& pc, int /*exit_code*/) {
   if (ended_) return;
   ended_ = true;
   WriteAll(STDOUT_FILENO, PlainTextRows(pc.text));
+  session_.End();
 }
 
 }  // namespace kelpo

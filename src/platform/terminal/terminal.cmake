@@ -6,6 +6,7 @@ add_library(kelpo_terminal STATIC
   ${CMAKE_CURRENT_LIST_DIR}/terminal_io.cpp
   ${CMAKE_CURRENT_LIST_DIR}/plain_backend.cpp
   ${CMAKE_CURRENT_LIST_DIR}/key_decoder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/key_input.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_painter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/half_block_painter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/terminal_session.cpp

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/errors.h"
 #include "platform/pc.h"
 #include "platform/terminal/terminal_io.h"
 
@@ -18,8 +17,6 @@ namespace {
 // the half-block picture costs far more bytes, so it gets half that.
 constexpr int64_t kTextFrameUs = 1'000'000 / 60;
 constexpr int64_t kGraphicsFrameUs = 1'000'000 / 30;
-// A lone ESC is the Esc key when nothing follows it this soon.
-constexpr int64_t kEscapeWaitUs = 30'000;
 // How long the terminal has to answer where its cursor is.
 constexpr int64_t kCursorAnswerUs = 300'000;
 
@@ -75,19 +72,6 @@ int LastWrittenRow(const TextScreen& text) {
 
 }  // namespace
 
-void FeedKey(Keyboard& keyboard, const DecodedKey& key) {
-  if (key.kind == DecodedKey::Kind::kInterrupt) throw ProgramEnded{kInterruptExitCode};
-  if (key.kind != DecodedKey::Kind::kKey) return;
-  const HeldModifiers& held = key.modifiers;
-  if (held.shift) keyboard.PressModifier(Modifier::kLeftShift);
-  if (held.ctrl) keyboard.PressModifier(Modifier::kCtrl);
-  if (held.alt) keyboard.PressModifier(Modifier::kAlt);
-  keyboard.PressKey(key.stroke);
-  if (held.alt) keyboard.ReleaseModifier(Modifier::kAlt);
-  if (held.ctrl) keyboard.ReleaseModifier(Modifier::kCtrl);
-  if (held.shift) keyboard.ReleaseModifier(Modifier::kLeftShift);
-}
-
 std::unique_ptr<TerminalBackend> TerminalBackend::Open(int in_fd, int out_fd) {
   if (!isatty(in_fd) || !isatty(out_fd)) return nullptr;
   std::unique_ptr<TerminalBackend> backend(new TerminalBackend(in_fd, out_fd));
@@ -97,7 +81,7 @@ std::unique_ptr<TerminalBackend> TerminalBackend::Open(int in_fd, int out_fd) {
 }
 
 TerminalBackend::TerminalBackend(int in_fd, int out_fd)
-    : in_fd_(in_fd), out_fd_(out_fd), true_colour_(TerminalTakesTrueColour()) {
+    : out_fd_(out_fd), input_(in_fd), true_colour_(TerminalTakesTrueColour()) {
   TerminalSession::Measure(out_fd_, columns_, rows_);
 }
 
@@ -106,17 +90,14 @@ void TerminalBackend::Write(const std::string& bytes) { WriteAll(out_fd_, bytes)
 void TerminalBackend::FindCursor() {
   Write("\x1b[6n");
   const int64_t deadline_us = pacer_.WallUs() + kCursorAnswerUs;
-  char buffer[256];
   int row = 0, column = 0;
-  while (!TakeCursorReport(pending_input_, row, column)) {
+  while (!TakeCursorReport(input_.Unread(), row, column)) {
     const int64_t left_us = deadline_us - pacer_.WallUs();
-    if (left_us <= 0 || !WaitReadable(in_fd_, left_us)) return;
-    const ssize_t got = read(in_fd_, buffer, sizeof buffer);
-    if (got > 0) pending_input_.append(buffer, static_cast<size_t>(got));
+    if (left_us <= 0 || !WaitReadable(input_.WatchedFd(), left_us)) return;
+    input_.Read(pacer_.WallUs());
   }
   start_row_ = std::clamp(row, 1, rows_);
   start_column_ = std::clamp(column, 1, kTextColumns);
-  pending_since_wall_us_ = pacer_.WallUs();
 }
 
 void TerminalBackend::Attach(Pc& pc) {
@@ -173,24 +154,6 @@ void TerminalBackend::TakeResize() {
   next_frame_wall_us_ = 0;
 }
 
-void TerminalBackend::TakeInput(Pc& pc) {
-  char buffer[256];
-  for (;;) {
-    const ssize_t got = read(in_fd_, buffer, sizeof buffer);
-    if (got <= 0) break;
-    if (pending_input_.empty()) pending_since_wall_us_ = pacer_.WallUs();
-    pending_input_.append(buffer, static_cast<size_t>(got));
-  }
-  while (!pending_input_.empty()) {
-    const bool paused = pacer_.WallUs() - pending_since_wall_us_ >= kEscapeWaitUs;
-    const DecodedKey key = DecodeKey(pending_input_, paused);
-    if (key.kind == DecodedKey::Kind::kIncomplete) break;
-    pending_input_.erase(0, key.length);
-    pending_since_wall_us_ = pacer_.WallUs();
-    FeedKey(pc.keyboard, key);
-  }
-}
-
 void TerminalBackend::Present(Pc& pc) {
   if (pacer_.WallUs() < next_frame_wall_us_) return;
   if (layout_ == Layout::kGraphics) {
@@ -217,13 +180,13 @@ void TerminalBackend::Poll(Pc& pc) {
   if (!pacer_.Due(program_us)) return;
   Attach(pc);
   TakeResize();
-  TakeInput(pc);
+  input_.Take(pc.keyboard, pacer_.WallUs());
   Present(pc);
   // Wall time catches up with program time; keys that come meanwhile are
   // taken at once, so the End key works within the sleep.
   for (int64_t sleep_us = pacer_.Check(program_us); sleep_us > 0;
        sleep_us = pacer_.Check(program_us)) {
-    if (WaitReadable(in_fd_, sleep_us)) TakeInput(pc);
+    if (WaitReadable(input_.WatchedFd(), sleep_us)) input_.Take(pc.keyboard, pacer_.WallUs());
     TakeResize();
   }
 }
@@ -233,15 +196,15 @@ void TerminalBackend::WaitForInput(Pc& pc, int64_t wait_us) {
   TakeResize();
   next_frame_wall_us_ = 0;
   Present(pc);
-  TakeInput(pc);
+  input_.Take(pc.keyboard, pacer_.WallUs());
   if (pc.keyboard.BufferedKeys() > 0) return;
   // An ESC that may begin a sequence is settled by the wait's end at latest.
-  if (!pending_input_.empty()) wait_us = std::min(wait_us, kEscapeWaitUs);
+  if (input_.Pending()) wait_us = std::min(wait_us, KeyInput::kEscapeWaitUs);
   const int64_t start_us = pacer_.WallUs();
-  WaitReadable(in_fd_, wait_us);
+  WaitReadable(input_.WatchedFd(), wait_us);
   pc.clock.Advance(std::clamp<int64_t>(pacer_.WallUs() - start_us, 0, wait_us));
   TakeResize();
-  TakeInput(pc);
+  input_.Take(pc.keyboard, pacer_.WallUs());
 }
 
 void TerminalBackend::ModeChanged(Pc& pc) {

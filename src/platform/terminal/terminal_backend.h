@@ -18,21 +18,11 @@
 #include "platform/backend.h"
 #include "platform/realtime_pacer.h"
 #include "platform/terminal/half_block_painter.h"
-#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/key_input.h"
 #include "platform/terminal/terminal_session.h"
 #include "platform/terminal/text_painter.h"
 
 namespace kelpo {
-
-class Keyboard;
-
-// The exit code of a run the user broke off with Ctrl+C (as a shell reports
-// a program ended by SIGINT).
-inline constexpr int kInterruptExitCode = 130;
-
-// Feeds one decoded key press into the keyboard, its modifiers held around
-// it. Ctrl+C throws ProgramEnded{kInterruptExitCode}.
-void FeedKey(Keyboard& keyboard, const DecodedKey& key);
 
 class TerminalBackend : public Backend {
  public:
@@ -57,7 +47,6 @@ class TerminalBackend : public Backend {
   // On the first call from the program: the text screen's cursor goes where
   // the user's is.
   void Attach(Pc& pc);
-  void TakeInput(Pc& pc);
   void TakeResize();
   void Present(Pc& pc);
   void ShowFullScreen();
@@ -65,8 +54,8 @@ class TerminalBackend : public Backend {
   TextView View() const;
   void Write(const std::string& bytes);
 
-  int in_fd_;
   int out_fd_;
+  KeyInput input_;
   TerminalSession session_;
   RealtimePacer pacer_;
   int columns_ = 80;
@@ -87,10 +76,6 @@ class TerminalBackend : public Backend {
   uint64_t shown_generation_ = ~uint64_t{0};
   bool repaint_graphics_ = false;
   int64_t next_frame_wall_us_ = 0;
-
-  // Bytes of a key sequence that has not fully arrived, and since when.
-  std::string pending_input_;
-  int64_t pending_since_wall_us_ = 0;
   bool ended_ = false;
 };
 

@@ -31,8 +31,10 @@ constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIG
 void RestoreSaved() {
   if (!saved.active) return;
   saved.active = 0;
-  const ssize_t ignored = write(saved.out_fd, kTerminalRestore.data(), kTerminalRestore.size());
-  (void)ignored;
+  if (saved.out_fd >= 0) {
+    const ssize_t ignored = write(saved.out_fd, kTerminalRestore.data(), kTerminalRestore.size());
+    (void)ignored;
+  }
   tcsetattr(saved.in_fd, TCSADRAIN, &saved.settings);
 }
 
@@ -79,7 +81,7 @@ bool TerminalSession::Begin(int in_fd, int out_fd) {
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
   tcsetattr(in_fd, TCSADRAIN, &raw);
-  WriteAll(out_fd, "\x1b[?7l");
+  if (out_fd >= 0) WriteAll(out_fd, "\x1b[?7l");
   return true;
 }
 

@@ -22,6 +22,8 @@ class TerminalSession {
  public:
   // Puts the terminal on in_fd into raw mode, turns line wrap off and
   // installs the handlers that restore it. False when in_fd is no terminal.
+  // With out_fd -1 the screen is not the program's (its output goes to a
+  // file): only the keys are taken over, and nothing is written.
   bool Begin(int in_fd, int out_fd);
   // Gives the terminal back; harmless a second time. The handlers stay, but
   // find nothing more to restore.

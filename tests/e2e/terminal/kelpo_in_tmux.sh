@@ -134,6 +134,18 @@ keys End
 if wait_for_text "Times used"; then pass "text show: End leads to the exit report"; else fail "text show: no exit report after End"; fi
 check_ending "text show: ends with End" 0
 
+# --- The screen in a file, the keys still from the terminal ---
+start_case
+run_kelpo "-T > out.txt"
+sleep 1.5
+keys End
+check_ending "screen in a file: End from the terminal ends the show" 0
+if grep -qF "Times used" "$work/run/out.txt" && ! grep -q $'\x1b' "$work/run/out.txt"; then
+  pass "screen in a file: the exit report as plain text"
+else
+  fail "screen in a file: no plain exit report in the file"
+fi
+
 # --- The graphics show in half blocks, ended with any key ---
 start_case
 run_kelpo ""

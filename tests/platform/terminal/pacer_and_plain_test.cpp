@@ -1,8 +1,11 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/errors.h"
 #include "platform/pc.h"
 #include "platform/realtime_pacer.h"
+#include "platform/terminal/key_input.h"
 #include "platform/terminal/plain_backend.h"
 
 namespace kelpo {
@@ -64,6 +67,28 @@ TEST(PlainBackend, TheGraphicsShowEndsTheProgramWithNoDisplay) {
   } catch (const ProgramEnded& ended) {
     EXPECT_EQ(ended.exit_code, kNoDisplayExitCode);
   }
+}
+
+// Keys from a pipe: an ESC may begin a sequence while more can come; once
+// the pipe is closed it is the Esc key, and the input is no longer watched.
+TEST(KeyInput, AnOpenSequenceIsTakenAsItStandsAtTheEndOfInput) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  KeyInput input(ends[0]);
+  Keyboard keyboard;
+  ASSERT_EQ(write(ends[1], "a\x1b", 2), 2);
+  input.Take(keyboard, 0);
+  EXPECT_EQ(keyboard.ReadKey(), "a");
+  EXPECT_EQ(keyboard.BufferedKeys(), 0);
+  EXPECT_TRUE(input.Pending());
+  EXPECT_EQ(input.WatchedFd(), ends[0]);
+
+  close(ends[1]);
+  input.Take(keyboard, 0);
+  EXPECT_EQ(keyboard.ReadKey(), "\x1b");
+  EXPECT_FALSE(input.Pending());
+  EXPECT_EQ(input.WatchedFd(), -1);
+  close(ends[0]);
 }
 
 }  // namespace
