@@ -138,6 +138,32 @@ void RemoveLeftoverTemporaries(const std::string& folder, std::string_view name)
   ::closedir(dir);
 }
 
+// Makes the file a record write builds the new contents in, beside the file
+// it replaces, open for reading and writing. Where the file system allows, it
+// has no name while it is written (GiveName names it just before the rename),
+// so a start killed in the middle of the write leaves nothing behind;
+// otherwise it is a named temporary file from the start. temp_path is the
+// name it has or will get.
+int MakeTemporary(const std::string& folder, std::string_view name, std::string& temp_path, bool& unnamed) {
+  int temp_fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  unnamed = temp_fd >= 0 && ::access("/proc/self/fd", X_OK) == 0;
+  if (unnamed) {
+    // Only the holder of the folder lock makes temporaries, and it removed
+    // every leftover when it opened: the name is free.
+    temp_path = folder + "/" + TemporaryPrefix(name) + std::to_string(::getpid());
+    return temp_fd;
+  }
+  CloseFd(temp_fd);
+  temp_path = folder + "/" + TemporaryPrefix(name) + "XXXXXX";
+  return ::mkostemp(temp_path.data(), O_CLOEXEC);
+}
+
+// Links a file made without a name into the folder; the errno on failure.
+int GiveName(int fd, const std::string& path) {
+  const std::string open_file = "/proc/self/fd/" + std::to_string(fd);
+  return ::linkat(AT_FDCWD, open_file.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+}
+
 }  // namespace
 
 int16_t ErrorNumberFor(int os_error) {
@@ -292,8 +318,9 @@ struct RecordFile::Impl {
     if (contents.size() < end) contents.resize(end, '\0');
     std::copy(bytes.begin(), bytes.end(), contents.begin() + offset);
 
-    std::string temp_path = folder + "/" + TemporaryPrefix(name) + "XXXXXX";
-    int temp_fd = ::mkostemp(temp_path.data(), O_CLOEXEC);
+    std::string temp_path;
+    bool unnamed = false;
+    int temp_fd = MakeTemporary(folder, name, temp_path, unnamed);
     if (temp_fd < 0) FailWithErrno(errno);
     int os_error = 0;
     if (write_fault && write_fault->has_value()) {
@@ -308,6 +335,7 @@ struct RecordFile::Impl {
       [[maybe_unused]] const int ignored = ::fchown(temp_fd, old_stat.st_uid, old_stat.st_gid);
     }
     if (os_error == 0 && ::fsync(temp_fd) != 0) os_error = errno;
+    if (os_error == 0 && unnamed) os_error = GiveName(temp_fd, temp_path);
     if (os_error == 0 && ::rename(temp_path.c_str(), path.c_str()) != 0) os_error = errno;
     if (os_error != 0) {
       ::unlink(temp_path.c_str());
