@@ -336,17 +336,26 @@ struct RecordFile::Impl {
     }
     if (os_error == 0 && ::fsync(temp_fd) != 0) os_error = errno;
     if (os_error == 0 && unnamed) os_error = GiveName(temp_fd, temp_path);
+    // The new file is only held for reading once it takes the old one's name:
+    // a program file that is open for writing cannot be started (ETXTBSY),
+    // and another start may come the moment the rename is done.
+    int read_fd = -1;
+    if (os_error == 0) {
+      read_fd = ::open(temp_path.c_str(), O_RDONLY | O_CLOEXEC);
+      if (read_fd < 0) os_error = errno;
+    }
+    CloseFd(temp_fd);
     if (os_error == 0 && ::rename(temp_path.c_str(), path.c_str()) != 0) os_error = errno;
     if (os_error != 0) {
       ::unlink(temp_path.c_str());
-      CloseFd(temp_fd);
+      CloseFd(read_fd);
       FailWithErrno(os_error);
     }
     // The rename is durable once the folder is on disk. A failure here is not
     // reported: the new contents are in place either way.
     ::fsync(folder_fd);
     CloseFd(fd);
-    fd = temp_fd;
+    fd = read_fd;
   }
 };
 
