@@ -14,12 +14,14 @@ set -uo pipefail
 program_dir=$(realpath "$1")
 probe=$(realpath "$2")
 work=$(mktemp -d)
-socket="kelpo-window-$$"
+# Each case has its own tmux server, so that one ending cannot race the next.
+cases=0
+socket=
 xvfb_pid=
 failures=0
 
 cleanup() {
-  tmux -L "$socket" kill-server 2>/dev/null
+  for n in $(seq "$cases"); do tmux -L "kelpo-window-$$-$n" kill-server 2>/dev/null; done
   for pid in $(jobs -p); do kill "$pid" 2>/dev/null; done
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
@@ -68,7 +70,9 @@ wait_closed() {
 # KELPO.EXE in a terminal (tmux); the pane shows what it writes and then
 # its exit code.
 start_in_terminal() {
-  tmux -L "$socket" kill-server 2>/dev/null
+  [ -n "$socket" ] && tmux -L "$socket" kill-server 2>/dev/null
+  cases=$((cases + 1))
+  socket="kelpo-window-$$-$cases"
   tmux -L "$socket" new-session -d -x 100 -y 30 -c "$1" \
     "DISPLAY=$DISPLAY ./KELPO.EXE; echo \"exit code \$?\"; sleep 600"
 }
@@ -171,7 +175,7 @@ if window=$(wait_window); then
   kill -0 "$kelpo" 2>/dev/null && fail "KELPO.EXE did not end after the key"
   grep -q "Terminated at" "$work/stdout" || fail "the last screen was not written to stdout"
 else
-  fail "no window opened"
+  fail "no window opened with no terminal: $(head -c 2000 "$work/stderr")"
 fi
 
 if [ "$failures" -gt 0 ]; then

@@ -100,6 +100,8 @@ int main(int argc, char** argv) {
     const int x = std::atoi(argv[3]), y = std::atoi(argv[4]);
     if (x < 0 || y < 0 || x >= attributes.width || y >= attributes.height) return Fail("off the window");
     std::printf("%06lX\n", Rgb(image, x, y));
+    XDestroyImage(image);
+    XCloseDisplay(display);
     return 0;
   }
   if (command == "colours" && argc == 4) {
@@ -108,6 +110,8 @@ int main(int argc, char** argv) {
     std::set<unsigned long> colours;
     for (int x = 0; x < attributes.width; ++x) colours.insert(Rgb(image, x, y));
     for (const unsigned long rgb : colours) std::printf("%06lX\n", rgb);
+    XDestroyImage(image);
+    XCloseDisplay(display);
     return 0;
   }
   if (command == "grab" && argc == 4) {
