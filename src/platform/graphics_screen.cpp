@@ -21,6 +21,17 @@ int64_t Coordinate(double value) {
   return static_cast<int64_t>(rounded);
 }
 
+// A box by its whole-pixel edges, whichever corners it was given by.
+struct PixelBox {
+  int64_t left, top, right, bottom;
+};
+
+PixelBox CornersInOrder(double x1, double y1, double x2, double y2) {
+  const int64_t px1 = Coordinate(x1), px2 = Coordinate(x2);
+  const int64_t py1 = Coordinate(y1), py2 = Coordinate(y2);
+  return {std::min(px1, px2), std::min(py1, py2), std::max(px1, px2), std::max(py1, py2)};
+}
+
 // The low 8 bits of the rounded colour, negatives included (-9 -> 247).
 uint8_t Attribute(double colour) {
   const double rounded = RoundHalfEven(colour);
@@ -130,23 +141,16 @@ void GraphicsScreen::DrawLine(double x1, double y1, double x2, double y2, double
 
 void GraphicsScreen::DrawBox(double x1, double y1, double x2, double y2, double colour) {
   const uint8_t attribute = LineColour(colour);
-  const int64_t left = std::min(Coordinate(x1), Coordinate(x2));
-  const int64_t right = std::max(Coordinate(x1), Coordinate(x2));
-  const int64_t top = std::min(Coordinate(y1), Coordinate(y2));
-  const int64_t bottom = std::max(Coordinate(y1), Coordinate(y2));
-  FillClipped(left, top, right, top, attribute);
-  FillClipped(left, bottom, right, bottom, attribute);
-  FillClipped(left, top, left, bottom, attribute);
-  FillClipped(right, top, right, bottom, attribute);
+  const PixelBox box = CornersInOrder(x1, y1, x2, y2);
+  FillClipped(box.left, box.top, box.right, box.top, attribute);
+  FillClipped(box.left, box.bottom, box.right, box.bottom, attribute);
+  FillClipped(box.left, box.top, box.left, box.bottom, attribute);
+  FillClipped(box.right, box.top, box.right, box.bottom, attribute);
 }
 
 void GraphicsScreen::FillBox(double x1, double y1, double x2, double y2, double colour) {
-  const uint8_t attribute = LineColour(colour);
-  const int64_t left = std::min(Coordinate(x1), Coordinate(x2));
-  const int64_t right = std::max(Coordinate(x1), Coordinate(x2));
-  const int64_t top = std::min(Coordinate(y1), Coordinate(y2));
-  const int64_t bottom = std::max(Coordinate(y1), Coordinate(y2));
-  FillClipped(left, top, right, bottom, attribute);
+  const PixelBox box = CornersInOrder(x1, y1, x2, y2);
+  FillClipped(box.left, box.top, box.right, box.bottom, LineColour(colour));
 }
 
 DirtyTiles GraphicsScreen::TakeDirtyTiles() {

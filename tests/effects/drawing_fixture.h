@@ -12,9 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/program.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/pc.h"
+#include "headless_machine.h"
 
 namespace kelpo::testing {
 
@@ -23,7 +21,7 @@ namespace kelpo::testing {
 inline constexpr float kTestSpeed = 1.5f;
 inline constexpr int64_t kStepUs = 2 * kPassUs;
 
-struct Machine {
+struct Machine : HeadlessMachine {
   Machine() { program.settings.Speed = kTestSpeed; }
 
   // Program time counted in drawing steps of the test speed.
@@ -46,12 +44,6 @@ struct Machine {
     return rows;
   }
 
-  int LitPixels() const {
-    int lit = 0;
-    for (const uint8_t a : pc.graphics.Pixels()) lit += a != 0;
-    return lit;
-  }
-
   // Keeps a picture of the whole screen as it stands once program time
   // reaches at_us (the first step boundary from then on).
   void SnapshotAt(int64_t at_us, std::vector<uint8_t>& into) {
@@ -59,10 +51,6 @@ struct Machine {
       into.assign(pc.graphics.Pixels().begin(), pc.graphics.Pixels().end());
     });
   }
-
-  HeadlessBackend backend;
-  Pc pc{backend, Clock{}, Files{"."}, ""};
-  Program program{pc};
 };
 
 inline uint8_t PixelOf(const std::vector<uint8_t>& screen, int x, int y) {

@@ -48,7 +48,6 @@ struct ShowMachine : Machine {
     return testing::DrawsBetween(before, pc.random);
   }
 
-  int64_t Passes() const { return pc.clock.ProgramUs() / kPassUs; }
   bool Marked() const { return pc.graphics.Pixel(kMarkX, kMarkY) == 7; }
   // Every pixel black: attribute 0, or one of the erase colour's 248-255.
   bool AllBlack() const {

@@ -6,14 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/pc.h"
+#include "headless_machine.h"
 
 namespace kelpo::testing {
 
-struct ShowMachine {
-  explicit ShowMachine(const LocalTime& start = {}) : pc{backend, Clock{start}, Files{"."}, ""} {}
+struct ShowMachine : HeadlessMachine {
+  using HeadlessMachine::HeadlessMachine;
 
   // The screen w x h pixels from (x0, y0), one string per row: "." for
   // attribute 0, "#" for any other.
@@ -26,18 +24,6 @@ struct ShowMachine {
     }
     return rows;
   }
-
-  int LitPixels() const {
-    int lit = 0;
-    for (const uint8_t a : pc.graphics.Pixels()) lit += a != 0;
-    return lit;
-  }
-
-  int64_t Passes() const { return pc.clock.ProgramUs() / kPassUs; }
-
-  HeadlessBackend backend;
-  Pc pc;
-  Program program{pc};
 };
 
 // True for the attributes the erase colour draws in, black in every palette

@@ -4,17 +4,11 @@
 
 #include <string>
 
-#include "app/program.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/pc.h"
+#include "headless_machine.h"
 
 namespace kelpo::testing {
 
-struct TextScreenFixture {
-  HeadlessBackend backend;
-  Pc pc{backend, Clock{}, Files{"."}, ""};
-  Program program{pc};
-
+struct TextScreenFixture : HeadlessMachine {
   // The 80 characters of a row as they show.
   std::string RowText(int row) const {
     std::string text;

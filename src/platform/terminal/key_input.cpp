@@ -3,10 +3,12 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/errors.h"
 #include "platform/keyboard.h"
+#include "platform/terminal/terminal_io.h"
 
 namespace kelpo {
 
@@ -56,6 +58,18 @@ void KeyInput::Take(Keyboard& keyboard, int64_t wall_us) {
     unread_since_wall_us_ = wall_us;
     FeedKey(keyboard, key);
   }
+}
+
+int64_t KeyInput::WaitForKeys(Keyboard& keyboard, int64_t wait_us, const RealtimePacer& pacer) {
+  Take(keyboard, pacer.WallUs());
+  if (keyboard.BufferedKeys() > 0) return 0;
+  // An ESC that may begin a sequence is settled by the wait's end at latest.
+  if (Pending()) wait_us = std::min(wait_us, kEscapeWaitUs);
+  const int64_t start_us = pacer.WallUs();
+  WaitReadable(WatchedFd(), wait_us);
+  const int64_t waited_us = std::clamp<int64_t>(pacer.WallUs() - start_us, 0, wait_us);
+  Take(keyboard, pacer.WallUs());
+  return waited_us;
 }
 
 }  // namespace kelpo

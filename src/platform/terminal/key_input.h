@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/realtime_pacer.h"
 #include "platform/terminal/key_decoder.h"
 
 namespace kelpo {
@@ -36,6 +37,10 @@ class KeyInput {
   // Reads, then feeds every whole key that has arrived into the keyboard.
   // Once the input has ended, a sequence still open is taken as what it has.
   void Take(Keyboard& keyboard, int64_t wall_us);
+  // The program waits for a key: takes the keys that have come and, when
+  // none waits in the keyboard, waits up to wait_us of wall time for more
+  // and takes them. Gives how long it waited.
+  int64_t WaitForKeys(Keyboard& keyboard, int64_t wait_us, const RealtimePacer& pacer);
 
   // What to wait on for more keys: the descriptor, or -1 once the input has
   // ended (a closed pipe would otherwise wake every wait at once).

@@ -2,8 +2,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-
 #include "platform/errors.h"
 #include "platform/pc.h"
 #include "platform/terminal/cp437.h"
@@ -53,14 +51,7 @@ void PlainBackend::Poll(Pc& pc) {
 }
 
 void PlainBackend::WaitForInput(Pc& pc, int64_t wait_us) {
-  input_.Take(pc.keyboard, pacer_.WallUs());
-  if (pc.keyboard.BufferedKeys() > 0) return;
-  // An ESC that may begin a sequence is settled by the wait's end at latest.
-  if (input_.Pending()) wait_us = std::min(wait_us, KeyInput::kEscapeWaitUs);
-  const int64_t start_us = pacer_.WallUs();
-  WaitReadable(input_.WatchedFd(), wait_us);
-  pc.clock.Advance(std::clamp<int64_t>(pacer_.WallUs() - start_us, 0, wait_us));
-  input_.Take(pc.keyboard, pacer_.WallUs());
+  pc.clock.Advance(input_.WaitForKeys(pc.keyboard, wait_us, pacer_));
 }
 
 void PlainBackend::ModeChanged(Pc& pc) {

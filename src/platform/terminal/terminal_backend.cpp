@@ -196,15 +196,8 @@ void TerminalBackend::WaitForInput(Pc& pc, int64_t wait_us) {
   TakeResize();
   next_frame_wall_us_ = 0;
   Present(pc);
-  input_.Take(pc.keyboard, pacer_.WallUs());
-  if (pc.keyboard.BufferedKeys() > 0) return;
-  // An ESC that may begin a sequence is settled by the wait's end at latest.
-  if (input_.Pending()) wait_us = std::min(wait_us, KeyInput::kEscapeWaitUs);
-  const int64_t start_us = pacer_.WallUs();
-  WaitReadable(input_.WatchedFd(), wait_us);
-  pc.clock.Advance(std::clamp<int64_t>(pacer_.WallUs() - start_us, 0, wait_us));
+  pc.clock.Advance(input_.WaitForKeys(pc.keyboard, wait_us, pacer_));
   TakeResize();
-  input_.Take(pc.keyboard, pacer_.WallUs());
 }
 
 void TerminalBackend::ModeChanged(Pc& pc) {
