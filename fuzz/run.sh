@@ -17,6 +17,9 @@ work=$(dirname "$fuzzer")/..
 corpus=$work/fuzz-corpus/$target
 findings=$work/fuzz-findings
 mkdir -p "$corpus" "$findings"
+# The kept inputs seed the run; a fresh clone may have none for a target.
+inputs=("$corpus")
+[ -d "$here/regressions/$target" ] && inputs+=("$here/regressions/$target")
 exec "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
   -print_final_stats=1 -artifact_prefix="$findings/$target-" \
-  "$corpus" "$here/regressions/$target"
+  "${inputs[@]}"
