@@ -8,12 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -22,9 +23,13 @@ namespace kelpo::testing {
 
 inline constexpr size_t kRecordAt = 119'990;
 
+// Whole, in one read: the program file is megabytes, read hundreds of times.
 inline std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  std::string bytes(in ? static_cast<size_t>(in.tellg()) : 0, '\0');
+  in.seekg(0);
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
 }
 
 inline std::filesystem::path DeliveredProgram() {
@@ -65,6 +70,8 @@ class ProgramCopy {
   static pid_t Start(const std::filesystem::path& folder, const char* tail_switch,
                      const std::filesystem::path& out_file = {}) {
     const pid_t pid = ::fork();
+    // A failed fork must never reach a caller that signals the pid it got.
+    if (pid < 0) throw std::runtime_error("cannot start KELPO.EXE: fork failed");
     if (pid != 0) return pid;
     const int in = ::open("/dev/null", O_RDONLY);
     const int out = ::open(out_file.empty() ? "/dev/null" : out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -85,6 +92,7 @@ class ProgramCopy {
   static int Wait(pid_t pid) {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {
+      if (errno != EINTR) throw std::runtime_error("lost the started KELPO.EXE");
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
   }
@@ -99,7 +107,11 @@ class ProgramCopy {
   }
 
   static std::string Record(const std::filesystem::path& folder) {
-    return ReadAll(folder / "KELPO.EXE").substr(kRecordAt, 10);
+    std::ifstream in(folder / "KELPO.EXE", std::ios::binary);
+    std::string record(10, '\0');
+    in.seekg(kRecordAt);
+    in.read(record.data(), 10);
+    return record;
   }
   static std::set<std::string> Names(const std::filesystem::path& folder) {
     std::set<std::string> names;
