@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/exit_codes.h"
+#include "platform/files.h"
 #include "hardening/program_copy.h"
 
 namespace kelpo::testing {
@@ -83,6 +84,20 @@ TEST(SimultaneousStartsTest, FiftyStartsCountFifty) {
   for (const pid_t pid : starts) EXPECT_EQ(ProgramCopy::Wait(pid), kExitUnknownCommand);
   EXPECT_EQ(CountIn(ProgramCopy::Record(copy.Folder())), 50);
   EXPECT_EQ(ProgramCopy::Names(copy.Folder()), std::set<std::string>{"KELPO.EXE"});
+}
+
+// The start that counts keeps the new program file open until it closes the
+// record; another start in that moment must still be able to run it.
+TEST(SimultaneousStartsTest, ProgramWrittenBackCanStartBeforeTheRecordCloses) {
+  ProgramCopy copy;
+  std::filesystem::copy_file("/bin/true", copy.Folder() / "KELPO.EXE");
+  const auto size = static_cast<int64_t>(std::filesystem::file_size(copy.Folder() / "KELPO.EXE"));
+  Files files(copy.Folder().string());
+  RecordFile record = files.OpenRecordFile("KELPO.EXE", 10);
+  // A record past the end: the program itself stays as it was.
+  record.WriteRecord(size / 10 + 2, 0, " 1");
+  EXPECT_EQ(ProgramCopy::Wait(ProgramCopy::Start(copy.Folder(), nullptr)), 0);
+  record.Close();
 }
 
 // A small disk of its own for the program, in memory; only root can make one,
