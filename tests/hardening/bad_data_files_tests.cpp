@@ -19,6 +19,7 @@
 
 #include "app/exit_codes.h"
 #include "app/kelpo_run.h"
+#include "hardening/memory_use.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define KELPO_UNDER_ASAN 1
@@ -55,16 +56,6 @@ struct Outcome {
   long start_rss_kb = 0;
   char row1[81] = {};
 };
-
-long CurrentRssKb() {
-  long pages_total = 0;
-  long pages_resident = 0;
-  FILE* statm = std::fopen("/proc/self/statm", "r");
-  if (statm == nullptr) return 0;
-  if (std::fscanf(statm, "%ld %ld", &pages_total, &pages_resident) != 2) pages_resident = 0;
-  std::fclose(statm);
-  return pages_resident * (::sysconf(_SC_PAGESIZE) / 1024);
-}
 
 // Writes the pattern repeated to bytes into the pipe at path; a reader that
 // stops early ends it (the broken pipe).

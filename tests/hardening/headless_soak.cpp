@@ -16,23 +16,16 @@
 #include <string>
 
 #include "app/kelpo.h"
+#include "hardening/memory_use.h"
 #include "platform/errors.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/pc.h"
 
 namespace {
 
-constexpr int64_t kHourUs = 3'600'000'000;
+using kelpo::testing::CurrentRssKb;
 
-long CurrentRssKb() {
-  long pages_total = 0;
-  long pages_resident = 0;
-  FILE* statm = std::fopen("/proc/self/statm", "r");
-  if (statm == nullptr) return 0;
-  if (std::fscanf(statm, "%ld %ld", &pages_total, &pages_resident) != 2) pages_resident = 0;
-  std::fclose(statm);
-  return pages_resident * (::sysconf(_SC_PAGESIZE) / 1024);
-}
+constexpr int64_t kHourUs = 3'600'000'000;
 
 long PeakRssKb() {
   rusage usage{};
