@@ -308,6 +308,13 @@ struct RecordFile::Impl {
         RecordOffset(n, offset_in_record, static_cast<int64_t>(bytes.size()));
     struct stat old_stat {};
     if (::fstat(fd, &old_stat) != 0) FailWithErrno(errno);
+    // A write-protected file refuses the write as a write-protected disk
+    // does; replacing it whole would otherwise get round its protection.
+    // The mode bits are read as well as asked about, since the system lets
+    // root write whatever they say.
+    const bool write_protected = (old_stat.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+                                 ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
+    if (write_protected) FailWithErrno(EACCES);
 
     // The new contents: the old ones, lengthened with zeros if the record
     // lies past their end, with the record's bytes changed.

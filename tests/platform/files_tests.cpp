@@ -218,6 +218,22 @@ TEST_F(FilesTest, RefusedWriteLeavesTheFileAsItWasAndNoTemporaryFile) {
   }
 }
 
+// A write-protected program file is refused like a write-protected disk,
+// also for root, whom the system would let write it.
+TEST_F(FilesTest, WriteProtectedFileRefusesTheWriteAndStaysAsItWas) {
+  const std::string before = "the old record stays";
+  Write("PROG.EXE", before);
+  ::chmod(PathOf("PROG.EXE").c_str(), 0555);
+  RecordFile file = Files(folder_).OpenRecordFile("PROG.EXE", 10);
+  EXPECT_EQ(ErrorOf([&] { file.WriteRecord(1, 0, "new"); }), kPermissionDenied);
+  file.Close();
+  EXPECT_EQ(Contents("PROG.EXE"), before);
+  EXPECT_EQ(Names(), std::vector<std::string>{"PROG.EXE"});
+  struct stat st {};
+  ASSERT_EQ(::stat(PathOf("PROG.EXE").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0555u);
+}
+
 TEST_F(FilesTest, LeftoverOfAWriteCutShortIsRemovedAtTheNextOpen) {
   Write("PROG.EXE", "old");
   Write(".PROG.EXE.new-a1b2c3", "half written");
