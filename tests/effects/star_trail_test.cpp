@@ -71,7 +71,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, TrailDirections,
 TEST(StarTrail, ShrinkingStarsNestOnOneCentre) {
   Machine machine;
   const int stride = SeedForTrail(machine, 3, 9, 0);
-  float x = 160, y = 100, size = 100, colour = 1, choice = 1;
+  // From colour 240 every star lies past the palette's end: the trail does
+  // not wrap its colour round to 1, the screen takes it modulo 256.
+  float x = 160, y = 100, size = 100, colour = 240, choice = 1;
 
   StarTrail(machine.program, x, y, size, colour, choice);
 
@@ -80,7 +82,7 @@ TEST(StarTrail, ShrinkingStarsNestOnOneCentre) {
   const GraphicsScreen& screen = machine.pc.graphics;
   for (int t = 0; t < 10; ++t) {
     const int n = 100 - 9 * (t + 1);
-    const uint8_t star_colour = static_cast<uint8_t>(1 + (t + 1) * stride);
+    const uint8_t star_colour = static_cast<uint8_t>(240 + (t + 1) * stride);
     EXPECT_EQ(screen.Pixel(160 - n, 100), star_colour) << t;  // left point
     EXPECT_EQ(screen.Pixel(160, 100 - n), star_colour) << t;  // upper point
   }
