@@ -7,6 +7,11 @@
 
 namespace kelpo {
 
+int AddSequenceDigit(int number, char digit) {
+  constexpr int kBeyondAnyKey = 100000;
+  return std::min(number * 10 + (digit - '0'), kBeyondAnyKey);
+}
+
 namespace {
 
 constexpr char kEsc = '\x1b';
@@ -64,14 +69,6 @@ std::optional<uint8_t> ScanForTilde(int number) {
   }
 }
 
-// A number in a sequence, one more digit read. A number past any key's stays
-// unknown without overflowing, however many digits a broken or hostile
-// sequence carries.
-int AddDigit(int number, char digit) {
-  constexpr int kBeyondAnyKey = 100000;
-  return std::min(number * 10 + (digit - '0'), kBeyondAnyKey);
-}
-
 // ESC [ parameters final. Parameters are digits and ';' (and the private
 // markers '<', '=', '>', '?', which no key uses).
 DecodedKey DecodeCsi(std::string_view input) {
@@ -92,7 +89,7 @@ DecodedKey DecodeCsi(std::string_view input) {
     const char c = input[at];
     if (c >= '0' && c <= '9') {
       if (count == 0) count = 1;
-      if (count <= 2) numbers[count - 1] = AddDigit(numbers[count - 1], c);
+      if (count <= 2) numbers[count - 1] = AddSequenceDigit(numbers[count - 1], c);
     } else if (c == ';') {
       count = count == 0 ? 2 : count + 1;
     } else if (c >= '<' && c <= '?') {
@@ -127,7 +124,7 @@ DecodedKey DecodeSs3(std::string_view input) {
   int modifier = 0;
   // Some terminals put the modifier in between: ESC O 5 P.
   while (at < input.size() && input[at] >= '0' && input[at] <= '9') {
-    modifier = AddDigit(modifier, input[at]);
+    modifier = AddSequenceDigit(modifier, input[at]);
     ++at;
   }
   if (at >= input.size()) return Incomplete();

@@ -42,4 +42,9 @@ struct DecodedKey {
 // what it has so far: a lone ESC is the Esc key.
 DecodedKey DecodeKey(std::string_view input, bool input_paused);
 
+// A number in an escape sequence, one more digit read. A number past any
+// key's or any screen's stays out of range without overflowing, however many
+// digits a broken or hostile sequence carries.
+int AddSequenceDigit(int number, char digit);
+
 }  // namespace kelpo

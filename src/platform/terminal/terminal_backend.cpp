@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/pc.h"
+#include "platform/terminal/key_decoder.h"
 #include "platform/terminal/terminal_io.h"
 
 namespace kelpo {
@@ -39,7 +40,7 @@ bool TakeCursorReport(std::string& input, int& row, int& column) {
     for (; at < input.size(); ++at) {
       const char c = input[at];
       if (c >= '0' && c <= '9') {
-        numbers[index] = numbers[index] * 10 + (c - '0');
+        numbers[index] = AddSequenceDigit(numbers[index], c);
         digits = true;
       } else if (c == ';' && index == 0 && digits) {
         index = 1;

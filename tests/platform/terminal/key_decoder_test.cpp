@@ -119,6 +119,15 @@ TEST(KeyDecoder, CtrlCBreaksOffTheProgram) {
 
 // The keyboard sees the modifier held for the one press, so a modified End
 // does not spring the End-key trap while a plain one does.
+// A sequence's numbers (key parameters, the cursor report at start-up) stop
+// growing past any real value instead of overflowing.
+TEST(KeyDecoder, SequenceNumbersStayOutOfRangeWithoutOverflowing) {
+  int number = 0;
+  for (int i = 0; i < 40; ++i) number = AddSequenceDigit(number, '9');
+  EXPECT_EQ(number, 100000);
+  EXPECT_EQ(AddSequenceDigit(AddSequenceDigit(0, '2'), '4'), 24);
+}
+
 TEST(FeedKey, AModifiedEndGoesToTheBufferAndAPlainEndToTheTrap) {
   Keyboard keyboard;
   int trap_runs = 0;
