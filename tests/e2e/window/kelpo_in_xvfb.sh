@@ -40,6 +40,8 @@ Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.
 xvfb_pid=$!
 read -r -t 10 -u "$display_fd" display || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$display"
+# The display answers before the first case starts.
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 # A fresh copy of the program folder for one case.
 folder() {
@@ -47,10 +49,11 @@ folder() {
   echo "$work/$1"
 }
 
-# Waits up to 10 s for the window; prints its id.
+# Waits up to 30 s for the window (a loaded machine starts slowly); prints
+# its id.
 wait_window() {
   local id
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     id=$(xdotool search --name '^KELPO$' 2>/dev/null | head -1)
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.1
@@ -78,6 +81,18 @@ start_in_terminal() {
 }
 
 pane() { tmux -L "$socket" capture-pane -p; }
+
+# What there is to see when the window of a case in the terminal did not
+# open: the terminal, the windows on the display and the X server's log.
+no_window() {
+  fail "no window opened for the case $(basename "$dir")"
+  echo "--- the terminal:" >&2
+  pane | sed '/^$/d' >&2
+  echo "--- the windows on the display:" >&2
+  xwininfo -root -children 2>&1 | sed -n '1,20p' >&2
+  echo "--- the X server's log:" >&2
+  tail -n 20 "$work/xvfb.log" >&2
+}
 
 # Waits up to 10 s for the pane to show a text.
 wait_pane() {
@@ -121,7 +136,7 @@ if window=$(wait_window); then
   wait_pane "Terminated at" || fail "End did not bring the exit report to the terminal"
   wait_pane "exit code" || fail "KELPO.EXE did not end after End"
 else
-  fail "no window opened"
+  no_window
 fi
 
 # --- Closing the window ends the show as End does --------------------------
@@ -134,7 +149,7 @@ if window=$(wait_window); then
   wait_pane "Terminated at" || fail "closing did not bring the exit report to the terminal"
   wait_pane "exit code" || fail "KELPO.EXE did not end after the window closed"
 else
-  fail "no window opened"
+  no_window
 fi
 
 # --- Alt+Enter asks for fullscreen and is no key for the show -------------
@@ -154,7 +169,7 @@ if window=$(wait_window); then
   xdotool key --window "$window" End 2>/dev/null  # the window may be gone before the release
   wait_pane "Terminated at" || fail "End did not end the show after Alt+Enter"
 else
-  fail "no window opened"
+  no_window
 fi
 tmux -L "$socket" kill-server 2>/dev/null
 
