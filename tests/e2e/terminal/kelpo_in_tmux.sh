@@ -52,17 +52,28 @@ keys() { tmux -L "$socket" send-keys -t e2e "$@"; }
 screen() { tmux -L "$socket" capture-pane -p -t e2e; }
 flag() { tmux -L "$socket" display-message -p -t e2e "#{$1}"; }
 
-# Waits up to 10 s for text to show on the screen.
+# Wait up to 30 s (a loaded machine starts slowly) for text to show on the
+# screen, for a file, and for KELPO.EXE to have the terminal in raw mode,
+# when it takes keys.
 wait_for_text() {
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     screen | grep -qF -- "$1" && return 0
     sleep 0.1
   done
   return 1
 }
 wait_for_file() {
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     [ -s "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+wait_for_raw_mode() {
+  local tty
+  tty=$(flag pane_tty)
+  for _ in $(seq 300); do
+    [ -n "$(kelpo_pid 2>/dev/null)" ] && stty -F "$tty" -a 2>/dev/null | grep -q -- '-icanon' && return 0
     sleep 0.1
   done
   return 1
@@ -137,7 +148,8 @@ check_ending "text show: ends with End" 0
 # --- The screen in a file, the keys still from the terminal ---
 start_case
 run_kelpo "-T > out.txt"
-sleep 1.5
+wait_for_raw_mode
+sleep 0.5
 keys End
 check_ending "screen in a file: End from the terminal ends the show" 0
 if grep -qF "Times used" "$work/run/out.txt" && ! grep -q $'\x1b' "$work/run/out.txt"; then
@@ -167,14 +179,16 @@ fi
 # --- The other ways out: Ctrl+C, SIGTERM, SIGHUP, the error report ---
 start_case
 run_kelpo ""
-sleep 2
+wait_for_raw_mode
+sleep 1
 keys C-c
 check_ending "Ctrl+C ends the show" 130
 
 for signal_name in TERM HUP; do
   start_case
   run_kelpo "-T"
-  sleep 1.5
+  wait_for_raw_mode
+  sleep 0.5
   pid=$(kelpo_pid)
   if [ -z "$pid" ]; then
     fail "SIG$signal_name: KELPO.EXE not running"
