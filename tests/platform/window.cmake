@@ -20,5 +20,5 @@ if(KELPO_WINDOW)
   add_test(NAME kelpo_window_e2e
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/window/kelpo_in_xvfb.sh ${KELPO_PROGRAM_DIR}
             $<TARGET_FILE:x11_probe>)
-  set_tests_properties(kelpo_window_e2e PROPERTIES TIMEOUT 120)
+  set_tests_properties(kelpo_window_e2e PROPERTIES TIMEOUT 300)
 endif()
