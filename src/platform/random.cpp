@@ -1,6 +1,6 @@
 // The generator is PCG32 (O'Neill's permuted congruential generator, the
 // XSH RR 64/32 variant): a 64-bit linear congruential state with a permuted
-// 32-bit output. It was chosen because it is small (two words of state, so a
+// 32-bit output. It was chosen because it is small (one word of state, so a
 // fresh Pc is cheap), fast enough for a draw at every drawing step, passes
 // the usual statistical test batteries, and is fully specified, so a seed
 // gives the same sequence on every compiler and machine; the standard
@@ -15,14 +15,15 @@ namespace kelpo {
 namespace {
 
 constexpr uint64_t kMultiplier = 6364136223846793005ULL;
-// Randomize always picks this stream, so only the seed tells runs apart.
+// The one stream every sequence is drawn from (the increment, odd), so only
+// the seed tells runs apart.
 constexpr uint64_t kStream = 0xda3e39cb94b95bdbULL;
+static_assert(kStream % 2 == 1, "a PCG increment must be odd");
 
 }  // namespace
 
 void RandomNumbers::Randomize(double seed) {
   // The standard PCG32 seeding: a state derived from every bit of the seed.
-  increment_ = kStream | 1;
   state_ = 0;
   Random();
   state_ += std::bit_cast<uint64_t>(seed);
@@ -31,7 +32,7 @@ void RandomNumbers::Randomize(double seed) {
 
 float RandomNumbers::Random() {
   const uint64_t old = state_;
-  state_ = old * kMultiplier + (increment_ | 1);
+  state_ = old * kMultiplier + kStream;
   const auto xorshifted = static_cast<uint32_t>(((old >> 18) ^ old) >> 27);
   const auto rotation = static_cast<int>(old >> 59);
   const uint32_t output = std::rotr(xorshifted, rotation);

@@ -19,7 +19,6 @@ class RandomNumbers {
 
  private:
   uint64_t state_ = 0x853c49e6748fea9bULL;
-  uint64_t increment_ = 0xda3e39cb94b95bdbULL;
 };
 
 }  // namespace kelpo
