@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/errors.h"
 #include "platform/rounding.h"
 
 namespace kelpo {
@@ -42,11 +41,7 @@ uint8_t Attribute(double colour) {
 }
 
 // A palette level or attribute, rounded; error 5 unless within 0..high.
-uint8_t PaletteNumber(double value, int high) {
-  const double rounded = RoundHalfEven(value);
-  if (!(rounded >= 0 && rounded <= high)) throw RunTimeError{kIllegalFunctionCall};
-  return static_cast<uint8_t>(rounded);
-}
+uint8_t PaletteNumber(double value, int high) { return static_cast<uint8_t>(AllowedNumber(value, 0, high)); }
 
 }  // namespace
 

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+#include "platform/errors.h"
+
 namespace kelpo {
 
 // The nearest integral value, halves to even, whatever rounding mode the
@@ -15,6 +17,14 @@ inline double RoundHalfEven(double value) {
   const double nearest = std::round(value);  // halves away from zero
   if (std::fabs(value - std::trunc(value)) == 0.5) return 2.0 * std::round(value / 2.0);
   return nearest;
+}
+
+// A number the program hands to a screen service, rounded; error 5 unless it
+// is in low..high (NaN never is).
+inline int AllowedNumber(double value, int low, int high) {
+  const double rounded = RoundHalfEven(value);
+  if (!(rounded >= low && rounded <= high)) throw RunTimeError{kIllegalFunctionCall};
+  return static_cast<int>(rounded);
 }
 
 }  // namespace kelpo

@@ -26,20 +26,12 @@ constexpr int kTabWidth = 8;
 // The row outside the scroll region that the program may always write on.
 constexpr int kStatusRow = 25;
 
-// A number handed in by the program, rounded; error 5 unless it is in
-// low..high.
-int Allowed(double value, int low, int high) {
-  const double rounded = RoundHalfEven(value);
-  if (!(rounded >= low && rounded <= high)) throw RunTimeError{kIllegalFunctionCall};
-  return static_cast<int>(rounded);
-}
-
 }  // namespace
 
 TextScreen::TextScreen() = default;
 
 void TextScreen::SetTextMode(double columns) {
-  Allowed(columns, kTextColumns, kTextColumns);
+  AllowedNumber(columns, kTextColumns, kTextColumns);
   foreground_ = 7;
   background_ = 0;
   scroll_top_ = 1;
@@ -61,16 +53,16 @@ void TextScreen::ClearScreen() {
 }
 
 void TextScreen::SetTextColour(double foreground, double background) {
-  const int fg = Allowed(foreground, 0, 31);
-  const int bg = Allowed(background, 0, 15);
+  const int fg = AllowedNumber(foreground, 0, 31);
+  const int bg = AllowedNumber(background, 0, 15);
   foreground_ = fg;
   // The adapter has eight background colours; 8-15 select the same ones.
   background_ = bg & 7;
 }
 
 void TextScreen::MoveCursor(double row, double column) {
-  const int r = Allowed(row, 1, kTextRows);
-  const int c = Allowed(column, 1, kTextColumns);
+  const int r = AllowedNumber(row, 1, kTextRows);
+  const int c = AllowedNumber(column, 1, kTextColumns);
   if ((r < scroll_top_ || r > scroll_bottom_) && r != kStatusRow) {
     throw RunTimeError{kIllegalFunctionCall};
   }
@@ -97,8 +89,8 @@ void TextScreen::PutLine(std::string_view text) {
 }
 
 void TextScreen::SetScrollRegion(double top, double bottom) {
-  const int t = Allowed(top, 1, kTextRows);
-  const int b = Allowed(bottom, 1, kTextRows);
+  const int t = AllowedNumber(top, 1, kTextRows);
+  const int b = AllowedNumber(bottom, 1, kTextRows);
   if (t > b) throw RunTimeError{kIllegalFunctionCall};
   scroll_top_ = t;
   scroll_bottom_ = b;
