@@ -18,6 +18,10 @@ std::string Cp437ToUtf8(uint8_t code);
 // The code whose glyph is this code point, when there is one.
 std::optional<uint8_t> UnicodeToCp437(char32_t code_point);
 
+// Whether code shows nothing: the blank, and code 0 and code 255 (the
+// no-break blank), whose glyphs are blanks too.
+constexpr bool ShowsBlank(uint8_t code) { return code == ' ' || code == 0 || code == 255; }
+
 // A code point in UTF-8.
 std::string Utf8(char32_t code_point);
 

@@ -14,8 +14,7 @@ std::string PlainTextRows(const TextScreen& text) {
   int last_row = 0;
   for (int row = 1; row <= kTextRows; ++row) {
     for (int column = 1; column <= kTextColumns; ++column) {
-      const uint8_t code = text.Cell(row, column).code;
-      if (code != ' ' && code != 0 && code != 255) last_row = row;
+      if (!ShowsBlank(text.Cell(row, column).code)) last_row = row;
     }
   }
   for (int row = 1; row <= last_row; ++row) {
@@ -24,7 +23,7 @@ std::string PlainTextRows(const TextScreen& text) {
     for (int column = 1; column <= kTextColumns; ++column) {
       const uint8_t code = text.Cell(row, column).code;
       line += Cp437ToUtf8(code);
-      if (code != ' ' && code != 0 && code != 255) kept = line.size();
+      if (!ShowsBlank(code)) kept = line.size();
     }
     line.resize(kept);
     out += line;

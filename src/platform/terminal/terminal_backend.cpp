@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/pc.h"
+#include "platform/terminal/cp437.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/terminal_io.h"
 
@@ -64,8 +65,7 @@ int LastWrittenRow(const TextScreen& text) {
   for (int row = kTextRows; row >= 1; --row) {
     for (int column = 1; column <= kTextColumns; ++column) {
       const TextCell& cell = text.Cell(row, column);
-      const bool blank = cell.code == ' ' || cell.code == 0 || cell.code == 255;
-      if (!blank || (cell.background & 7) != 0) return row;
+      if (!ShowsBlank(cell.code) || (cell.background & 7) != 0) return row;
     }
   }
   return 0;

@@ -126,9 +126,9 @@ std::optional<PsfFont> ParsePsf(const std::vector<uint8_t>& bytes) {
 
 Cp437Glyphs LoadCp437Glyphs(const std::vector<std::string>& font_files) {
   Cp437Glyphs glyphs{};
+  // The blanks show nothing in any font.
   std::array<bool, 256> found{};
-  // Code 0, the blank and the no-break blank show nothing in any font.
-  found[0] = found[' '] = found[255] = true;
+  for (int code = 0; code < 256; ++code) found[code] = ShowsBlank(static_cast<uint8_t>(code));
   for (const std::string& path : font_files) {
     const auto bytes = ReadMaybeCompressed(path);
     if (!bytes) continue;
