@@ -22,6 +22,10 @@ struct Rgb6 {
   friend bool operator==(const Rgb6&, const Rgb6&) = default;
 };
 
+// A 6-bit level as the 8-bit one a picture shows: 0 stays 0, 63 becomes 255,
+// the rest to the nearest.
+constexpr uint8_t EightBitLevel(uint8_t level6) { return static_cast<uint8_t>((level6 * 255 + 31) / 63); }
+
 using Palette = std::array<Rgb6, 256>;
 
 // The 256-colour mode's start-up palette: 16 EGA colours, 16 greys, the

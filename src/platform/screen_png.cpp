@@ -10,8 +10,6 @@
 namespace kelpo {
 namespace {
 
-uint8_t Level8(uint8_t level6) { return static_cast<uint8_t>((level6 * 255 + 31) / 63); }
-
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
@@ -23,9 +21,9 @@ void WriteScreenPng(const GraphicsScreen& screen, const std::string& path) {
   const Palette& palette = screen.Colours();
   for (size_t i = 0; i < screen.Pixels().size(); ++i) {
     const Rgb6& colour = palette[screen.Pixels()[i]];
-    rgb[i * 3] = Level8(colour.red);
-    rgb[i * 3 + 1] = Level8(colour.green);
-    rgb[i * 3 + 2] = Level8(colour.blue);
+    rgb[i * 3] = EightBitLevel(colour.red);
+    rgb[i * 3 + 1] = EightBitLevel(colour.green);
+    rgb[i * 3 + 2] = EightBitLevel(colour.blue);
   }
 
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));

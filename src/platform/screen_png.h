@@ -8,7 +8,7 @@
 
 namespace kelpo {
 
-// 320x200, levels from 6 to 8 bits as (level * 255 + 31) / 63. Throws
+// 320x200, the palette's levels widened by EightBitLevel. Throws
 // std::runtime_error when the file cannot be written.
 void WriteScreenPng(const GraphicsScreen& screen, const std::string& path);
 
