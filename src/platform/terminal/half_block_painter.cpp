@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/terminal/escapes.h"
+
 namespace kelpo {
 
 namespace {
@@ -18,11 +20,6 @@ int Brightness(const Rgb6& level) { return 299 * level.red + 587 * level.green +
 void SourceRange(int i, int count, int screen_size, int& first, int& last) {
   first = i * screen_size / count;
   last = std::max(first + 1, (i + 1) * screen_size / count);
-}
-
-std::string Rgb(uint32_t rgb) {
-  return std::to_string(rgb >> 16) + ";" + std::to_string((rgb >> 8) & 0xFF) + ";" +
-         std::to_string(rgb & 0xFF);
 }
 
 }  // namespace
@@ -106,14 +103,13 @@ std::string HalfBlockPainter::Paint(const GraphicsScreen& screen, const DirtyTil
       if (cell == shown) continue;
       shown = cell;
       if (next_column != x) {
-        out += "\x1b[" + std::to_string(cell_row + 1) + ";" +
-               std::to_string(layout_.first_column + x) + "H";
+        out += MoveTo(cell_row + 1, layout_.first_column + x);
       }
       if (top == bottom) {
         // A blank in the background colour shows the same and leaves the
         // foreground as it is.
         if (!colours_known_ || current_background_ != bottom) {
-          out += "\x1b[48;2;" + Rgb(bottom) + "m";
+          out += "\x1b[48;2;" + RgbParameters(bottom) + "m";
         }
         current_background_ = bottom;
         if (!colours_known_) current_foreground_ = ~0u;
@@ -123,11 +119,11 @@ std::string HalfBlockPainter::Paint(const GraphicsScreen& screen, const DirtyTil
         const bool foreground_differs = !colours_known_ || current_foreground_ != top;
         const bool background_differs = !colours_known_ || current_background_ != bottom;
         if (foreground_differs && background_differs) {
-          out += "\x1b[38;2;" + Rgb(top) + ";48;2;" + Rgb(bottom) + "m";
+          out += "\x1b[38;2;" + RgbParameters(top) + ";48;2;" + RgbParameters(bottom) + "m";
         } else if (foreground_differs) {
-          out += "\x1b[38;2;" + Rgb(top) + "m";
+          out += "\x1b[38;2;" + RgbParameters(top) + "m";
         } else if (background_differs) {
-          out += "\x1b[48;2;" + Rgb(bottom) + "m";
+          out += "\x1b[48;2;" + RgbParameters(bottom) + "m";
         }
         current_foreground_ = top;
         current_background_ = bottom;

@@ -8,6 +8,7 @@
 
 #include "platform/pc.h"
 #include "platform/terminal/cp437.h"
+#include "platform/terminal/escapes.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/terminal_io.h"
 
@@ -228,10 +229,10 @@ void TerminalBackend::ProgramEnding(Pc& pc, int /*exit_code*/) {
     if (text_row > 0) last_row = View().top_row + text_row - 1;
   }
   if (last_row > 0) {
-    out += "\x1b[" + std::to_string(std::min(last_row, rows_)) + ";1H\r\n";
+    out += MoveTo(std::min(last_row, rows_), 1) + "\r\n";
   } else {
     // Nothing was written: the prompt comes back where the cursor was.
-    out += "\x1b[" + std::to_string(start_row_) + ";" + std::to_string(start_column_) + "H";
+    out += MoveTo(start_row_, start_column_);
   }
   Write(out);
   session_.End();

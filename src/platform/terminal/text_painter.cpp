@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/terminal/cp437.h"
+#include "platform/terminal/escapes.h"
 
 namespace kelpo {
 
@@ -17,15 +18,6 @@ constexpr std::array<uint32_t, 16> kVgaTextRgb = {
 // The ANSI colour number (30 + n is its foreground) of each VGA colour 0-7:
 // the VGA counts blue as bit 0, ANSI counts red as bit 0.
 constexpr std::array<int, 8> kAnsiOfVga = {0, 4, 2, 6, 1, 5, 3, 7};
-
-std::string RgbParameters(uint32_t rgb) {
-  return std::to_string(rgb >> 16) + ";" + std::to_string((rgb >> 8) & 0xFF) + ";" +
-         std::to_string(rgb & 0xFF);
-}
-
-std::string MoveTo(int terminal_row, int terminal_column) {
-  return "\x1b[" + std::to_string(terminal_row) + ";" + std::to_string(terminal_column) + "H";
-}
 
 }  // namespace
 
