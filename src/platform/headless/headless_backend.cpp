@@ -31,20 +31,16 @@ void HeadlessBackend::SetLimits(int64_t limit_us, uint64_t max_steps) {
   max_steps_ = max_steps;
 }
 
-void HeadlessBackend::RunDue(Pc& pc) {
+void HeadlessBackend::Poll(Pc& pc) {
+  ++steps_;
   const int64_t now_us = pc.clock.ProgramUs();
+  if (steps_ > max_steps_ || now_us > limit_us_) throw HeadlessLimitReached{};
   while (next_ < scheduled_.size() && scheduled_[next_].at_us <= now_us) {
     // Moved out first: the action may schedule more.
     auto action = std::move(scheduled_[next_].action);
     ++next_;
     action(pc.keyboard);
   }
-}
-
-void HeadlessBackend::Poll(Pc& pc) {
-  ++steps_;
-  if (steps_ > max_steps_ || pc.clock.ProgramUs() > limit_us_) throw HeadlessLimitReached{};
-  if (next_ < scheduled_.size() && scheduled_[next_].at_us <= pc.clock.ProgramUs()) RunDue(pc);
 }
 
 void HeadlessBackend::WaitForInput(Pc& pc, int64_t wait_us) {

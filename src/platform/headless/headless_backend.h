@@ -45,7 +45,6 @@ class HeadlessBackend : public Backend {
     int64_t at_us;
     std::function<void(Keyboard&)> action;
   };
-  void RunDue(Pc& pc);
 
   std::vector<Scheduled> scheduled_;  // kept sorted by at_us
   size_t next_ = 0;
