@@ -57,21 +57,20 @@ uint32_t ScaledPixel(const GraphicsScreen& screen, int x, int y, int pixel_colum
 
 void HalfBlockPainter::Reset(int terminal_columns, int terminal_rows) {
   layout_ = LayoutFor(terminal_columns, terminal_rows);
+  tile_columns_.resize(static_cast<size_t>(layout_.pixel_columns));
+  for (int x = 0; x < layout_.pixel_columns; ++x) {
+    int first, last;
+    SourceRange(x, layout_.pixel_columns, kScreenWidth, first, last);
+    tile_columns_[x] = {first / kDirtyTile, (last - 1) / kDirtyTile};
+  }
   shown_.assign(static_cast<size_t>(layout_.pixel_columns) * layout_.cell_rows, kUnknown);
-  colours_known_ = false;
+  current_foreground_ = current_background_ = kUnknownColour;
 }
 
 std::string HalfBlockPainter::Paint(const GraphicsScreen& screen, const DirtyTiles& dirty) {
   std::string out;
   if (dirty.none()) return out;
   const int columns = layout_.pixel_columns;
-  // Which tile columns each terminal pixel column reaches, once per frame.
-  std::vector<std::pair<int, int>> tile_columns(columns);
-  for (int x = 0; x < columns; ++x) {
-    int first, last;
-    SourceRange(x, columns, kScreenWidth, first, last);
-    tile_columns[x] = {first / kDirtyTile, (last - 1) / kDirtyTile};
-  }
   for (int cell_row = 0; cell_row < layout_.cell_rows; ++cell_row) {
     const int upper = 2 * cell_row;
     const int lower = upper + 1;
@@ -85,7 +84,7 @@ std::string HalfBlockPainter::Paint(const GraphicsScreen& screen, const DirtyTil
     for (int x = 0; x < columns; ++x) {
       bool touched = false;
       for (int ty = tile_row_first; ty <= tile_row_last && !touched; ++ty) {
-        for (int tx = tile_columns[x].first; tx <= tile_columns[x].second; ++tx) {
+        for (int tx = tile_columns_[x].first; tx <= tile_columns_[x].second; ++tx) {
           if (dirty[ty * kDirtyColumns + tx]) {
             touched = true;
             break;
@@ -108,16 +107,12 @@ std::string HalfBlockPainter::Paint(const GraphicsScreen& screen, const DirtyTil
       if (top == bottom) {
         // A blank in the background colour shows the same and leaves the
         // foreground as it is.
-        if (!colours_known_ || current_background_ != bottom) {
-          out += "\x1b[48;2;" + RgbParameters(bottom) + "m";
-        }
+        if (current_background_ != bottom) out += "\x1b[48;2;" + RgbParameters(bottom) + "m";
         current_background_ = bottom;
-        if (!colours_known_) current_foreground_ = ~0u;
-        colours_known_ = true;
         out += ' ';
       } else {
-        const bool foreground_differs = !colours_known_ || current_foreground_ != top;
-        const bool background_differs = !colours_known_ || current_background_ != bottom;
+        const bool foreground_differs = current_foreground_ != top;
+        const bool background_differs = current_background_ != bottom;
         if (foreground_differs && background_differs) {
           out += "\x1b[38;2;" + RgbParameters(top) + ";48;2;" + RgbParameters(bottom) + "m";
         } else if (foreground_differs) {
@@ -127,7 +122,6 @@ std::string HalfBlockPainter::Paint(const GraphicsScreen& screen, const DirtyTil
         }
         current_foreground_ = top;
         current_background_ = bottom;
-        colours_known_ = true;
         out += "\u2580";
       }
       next_column = x + 1;

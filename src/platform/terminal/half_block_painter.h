@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics_screen.h"
@@ -44,13 +45,17 @@ class HalfBlockPainter {
 
  private:
   HalfBlockLayout layout_;
+  // For each picture column, the first and last tile column under it.
+  std::vector<std::pair<int, int>> tile_columns_;
   // What each cell shows, upper and lower colour; kUnknown before its first
   // draw.
   static constexpr uint64_t kUnknown = ~uint64_t{0};
   std::vector<uint64_t> shown_;
-  uint32_t current_foreground_ = 0;
-  uint32_t current_background_ = 0;
-  bool colours_known_ = false;
+  // The colours the terminal writes with now; kUnknownColour, which no
+  // 0xRRGGBB equals, when the terminal may have any.
+  static constexpr uint32_t kUnknownColour = ~uint32_t{0};
+  uint32_t current_foreground_ = kUnknownColour;
+  uint32_t current_background_ = kUnknownColour;
 };
 
 }  // namespace kelpo

@@ -58,6 +58,10 @@ TEST(HalfBlockPainter, DrawsWholeAtFirstThenOnlyTheChangedCells) {
   DirtyTiles same;
   same.set(5);
   EXPECT_EQ(painter.Paint(screen, same), "");
+  // After a reset (a cleared terminal, its colours back to normal) the
+  // colours are written anew.
+  painter.Reset(32, 12);
+  EXPECT_EQ(painter.Paint(screen, all).rfind("\x1b[1;1H\x1b[38;2;255;255;255;48;2;0;0;0m\u2580", 0), 0u);
 }
 
 }  // namespace
