@@ -186,7 +186,7 @@ struct TextFile::Impl {
   static constexpr size_t kBufferBytes = 64 * 1024;
   static constexpr size_t kLongestLine = 32767;
 
-  int fd = -1;
+  int fd = -1;  // open for as long as the Impl lives: Close drops the Impl
   std::vector<char> buffer = std::vector<char>(kBufferBytes);
   size_t pos = 0;
   size_t len = 0;
@@ -214,7 +214,6 @@ struct TextFile::Impl {
   }
 
   bool AtEnd() {
-    if (fd < 0) Fail(kBadFileNameOrNumber);
     if (skip_lf && Fill()) {
       if (buffer[pos] == '\n') ++pos;
       skip_lf = false;
@@ -288,7 +287,6 @@ struct RecordFile::Impl {
   }
 
   int64_t RecordOffset(int64_t n, int offset_in_record, int64_t count) const {
-    if (fd < 0) Fail(kBadFileNameOrNumber);
     if (n < 1 || n > INT64_MAX / record_length) Fail(kBadFileNameOrNumber);
     if (offset_in_record < 0 || count < 0 || offset_in_record + count > record_length) {
       Fail(kBadRecordLength);
