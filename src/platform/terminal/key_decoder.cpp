@@ -134,9 +134,9 @@ DecodedKey DecodeSs3(std::string_view input) {
   return Ignored(at + 1);
 }
 
-// How many bytes the UTF-8 sequence that starts with lead takes.
+// How many bytes the UTF-8 sequence that starts with lead (0xC0 or above)
+// takes.
 size_t Utf8Length(uint8_t lead) {
-  if (lead < 0xC0) return 1;
   if (lead < 0xE0) return 2;
   if (lead < 0xF0) return 3;
   return 4;
@@ -146,6 +146,8 @@ size_t Utf8Length(uint8_t lead) {
 DecodedKey DecodeCharacter(std::string_view input, bool input_paused) {
   const auto lead = static_cast<uint8_t>(input[0]);
   if (lead < 0x80) return Key(1, KeyStroke::Character(lead));
+  // A continuation byte with no lead byte before it begins no character.
+  if (lead < 0xC0) return Ignored(1);
   const size_t length = Utf8Length(lead);
   if (input.size() < length) return input_paused ? Ignored(input.size()) : Incomplete();
   char32_t code_point = lead & (0x7F >> length);

@@ -98,9 +98,12 @@ TEST(KeyDecoder, AnOpenSequenceWaitsForItsEnd) {
 }
 
 TEST(KeyDecoder, SequencesThatAreNoKeyAreSwallowedWhole) {
-  // A focus report and an unknown private sequence: nothing reaches the
-  // keyboard, and the bytes after them are the next key.
-  for (const std::string noise : {"\x1b[I", "\x1b[?1;2c", "\x1b[99~"}) {
+  // A focus report, an unknown private sequence, a character the code page
+  // lacks (the euro sign), a stray UTF-8 continuation byte and a UTF-8 lead
+  // byte cut short: nothing reaches the keyboard, and the bytes after them
+  // are the next key.
+  for (const std::string noise :
+       {"\x1b[I", "\x1b[?1;2c", "\x1b[99~", "\xe2\x82\xac", "\xa1", "\xc3"}) {
     const DecodedKey key = DecodeKey(noise + "x", false);
     EXPECT_EQ(key.kind, Kind::kIgnored) << noise.substr(1);
     EXPECT_EQ(key.length, noise.size()) << noise.substr(1);
