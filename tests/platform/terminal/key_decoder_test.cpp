@@ -7,7 +7,7 @@
 
 #include "platform/errors.h"
 #include "platform/keyboard.h"
-#include "platform/terminal/terminal_backend.h"
+#include "platform/terminal/key_input.h"
 
 namespace kelpo {
 namespace {
@@ -120,8 +120,6 @@ TEST(KeyDecoder, CtrlCBreaksOffTheProgram) {
   EXPECT_EQ(DecodeKey("\x03", false).kind, Kind::kInterrupt);
 }
 
-// The keyboard sees the modifier held for the one press, so a modified End
-// does not spring the End-key trap while a plain one does.
 // A sequence's numbers (key parameters, the cursor report at start-up) stop
 // growing past any real value instead of overflowing.
 TEST(KeyDecoder, SequenceNumbersStayOutOfRangeWithoutOverflowing) {
@@ -131,6 +129,8 @@ TEST(KeyDecoder, SequenceNumbersStayOutOfRangeWithoutOverflowing) {
   EXPECT_EQ(AddSequenceDigit(AddSequenceDigit(0, '2'), '4'), 24);
 }
 
+// The keyboard sees the modifier held for the one press, so a modified End
+// does not spring the End-key trap while a plain one does.
 TEST(FeedKey, AModifiedEndGoesToTheBufferAndAPlainEndToTheTrap) {
   Keyboard keyboard;
   int trap_runs = 0;
