@@ -37,18 +37,14 @@ void TextScreen::SetTextMode(double columns) {
   scroll_top_ = 1;
   scroll_bottom_ = 24;
   BlankRows(1, kTextRows);
-  cursor_row_ = 1;
-  cursor_column_ = 1;
+  HomeCursor();
   cursor_visible_ = true;
-  wrap_pending_ = false;
   ++generation_;
 }
 
 void TextScreen::ClearScreen() {
   BlankRows(scroll_top_, scroll_bottom_);
-  cursor_row_ = scroll_top_;
-  cursor_column_ = 1;
-  wrap_pending_ = false;
+  HomeCursor();
   ++generation_;
 }
 
@@ -63,9 +59,7 @@ void TextScreen::SetTextColour(double foreground, double background) {
 void TextScreen::MoveCursor(double row, double column) {
   const int r = AllowedNumber(row, 1, kTextRows);
   const int c = AllowedNumber(column, 1, kTextColumns);
-  if ((r < scroll_top_ || r > scroll_bottom_) && r != kStatusRow) {
-    throw RunTimeError{kIllegalFunctionCall};
-  }
+  if (!InRegion(r) && r != kStatusRow) throw RunTimeError{kIllegalFunctionCall};
   cursor_row_ = r;
   cursor_column_ = c;
   wrap_pending_ = false;
@@ -94,9 +88,7 @@ void TextScreen::SetScrollRegion(double top, double bottom) {
   if (t > b) throw RunTimeError{kIllegalFunctionCall};
   scroll_top_ = t;
   scroll_bottom_ = b;
-  cursor_row_ = t;
-  cursor_column_ = 1;
-  wrap_pending_ = false;
+  HomeCursor();
   ++generation_;
 }
 
@@ -113,9 +105,7 @@ void TextScreen::PutCode(uint8_t code) {
       NewRow();
       return;
     case kHome:
-      cursor_row_ = scroll_top_;
-      cursor_column_ = 1;
-      wrap_pending_ = false;
+      HomeCursor();
       return;
     case kFormFeed:
       ClearScreen();
@@ -182,12 +172,14 @@ void TextScreen::BlankRows(int first_row, int last_row) {
   for (int row = first_row; row <= last_row; ++row) cells_[row - 1].fill(blank);
 }
 
-int TextScreen::AreaTop() const {
-  return cursor_row_ >= scroll_top_ && cursor_row_ <= scroll_bottom_ ? scroll_top_ : cursor_row_;
+void TextScreen::HomeCursor() {
+  cursor_row_ = scroll_top_;
+  cursor_column_ = 1;
+  wrap_pending_ = false;
 }
 
-int TextScreen::AreaBottom() const {
-  return cursor_row_ >= scroll_top_ && cursor_row_ <= scroll_bottom_ ? scroll_bottom_ : cursor_row_;
-}
+int TextScreen::AreaTop() const { return InRegion(cursor_row_) ? scroll_top_ : cursor_row_; }
+
+int TextScreen::AreaBottom() const { return InRegion(cursor_row_) ? scroll_bottom_ : cursor_row_; }
 
 }  // namespace kelpo

@@ -85,6 +85,9 @@ class TextScreen {
   void NewRow();
   void ScrollRegionUp();
   void BlankRows(int first_row, int last_row);
+  // The cursor to the region's top left, no wrap pending.
+  void HomeCursor();
+  bool InRegion(int row) const { return row >= scroll_top_ && row <= scroll_bottom_; }
   // The rows the cursor keys move within: the region, or row 25 alone.
   int AreaTop() const;
   int AreaBottom() const;
