@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -117,8 +117,8 @@ TEST(Random, StaysInZeroToOneAndNeverGivesOne) {
   EXPECT_GT(largest, 0.999f);
 }
 
-// The program picks with floor(Random * n) + 1; every pick must be about
-// equally likely. A chi-square statistic over 10 picks with 9 degrees of
+// The program picks with RandomPick; every pick must be about equally
+// likely. A chi-square statistic over 10 picks with 9 degrees of
 // freedom stays below 27.9 in 999 of 1000 fair samples.
 TEST(Random, PicksFromOneToTenAreUniform) {
   for (const double seed : {0.0, 1.0, 86399.5}) {
@@ -127,7 +127,7 @@ TEST(Random, PicksFromOneToTenAreUniform) {
     constexpr int kDraws = 100'000;
     std::vector<int> counts(11, 0);
     for (int i = 0; i < kDraws; ++i) {
-      const int pick = static_cast<int>(std::floor(random.Random() * 10.0f)) + 1;
+      const int pick = static_cast<int>(random.RandomPick(10));
       ASSERT_GE(pick, 1);
       ASSERT_LE(pick, 10);
       ++counts[pick];
