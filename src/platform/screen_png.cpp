@@ -14,6 +14,10 @@ struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
+[[noreturn]] void CannotWrite(const std::string& path) {
+  throw std::runtime_error("cannot write the picture " + path);
+}
+
 }  // namespace
 
 void WriteScreenPng(const GraphicsScreen& screen, const std::string& path) {
@@ -27,18 +31,18 @@ void WriteScreenPng(const GraphicsScreen& screen, const std::string& path) {
   }
 
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-  if (!file) throw std::runtime_error("cannot write the picture " + path);
+  if (!file) CannotWrite(path);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!info) {
     png_destroy_write_struct(&png, nullptr);
-    throw std::runtime_error("cannot write the picture " + path);
+    CannotWrite(path);
   }
   // libpng reports a failure by jumping back here; nothing with a destructor
   // is created between this point and the end of the writing.
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    throw std::runtime_error("cannot write the picture " + path);
+    CannotWrite(path);
   }
   png_init_io(png, file.get());
   png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
@@ -49,7 +53,7 @@ void WriteScreenPng(const GraphicsScreen& screen, const std::string& path) {
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  if (std::fflush(file.get()) != 0) throw std::runtime_error("cannot write the picture " + path);
+  if (std::fflush(file.get()) != 0) CannotWrite(path);
 }
 
 }  // namespace kelpo
