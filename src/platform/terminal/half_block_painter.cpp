@@ -8,12 +8,6 @@ namespace kelpo {
 
 namespace {
 
-// Palette levels from 6 to 8 bits, as the window shows them.
-uint32_t Rgb8(const Rgb6& level) {
-  auto widen = [](uint8_t v) { return static_cast<uint32_t>((v * 255 + 31) / 63); };
-  return widen(level.red) << 16 | widen(level.green) << 8 | widen(level.blue);
-}
-
 int Brightness(const Rgb6& level) { return 299 * level.red + 587 * level.green + 114 * level.blue; }
 
 // The screen pixels [first, last) under terminal pixel i of count.
@@ -23,6 +17,11 @@ void SourceRange(int i, int count, int screen_size, int& first, int& last) {
 }
 
 }  // namespace
+
+uint32_t PaletteRgb(const Rgb6& levels) {
+  return uint32_t{EightBitLevel(levels.red)} << 16 | uint32_t{EightBitLevel(levels.green)} << 8 |
+         EightBitLevel(levels.blue);
+}
 
 HalfBlockLayout LayoutFor(int terminal_columns, int terminal_rows) {
   HalfBlockLayout layout;
@@ -52,7 +51,7 @@ uint32_t ScaledPixel(const GraphicsScreen& screen, int x, int y, int pixel_colum
       }
     }
   }
-  return Rgb8(*brightest);
+  return PaletteRgb(*brightest);
 }
 
 void HalfBlockPainter::Reset(int terminal_columns, int terminal_rows) {

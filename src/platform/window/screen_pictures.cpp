@@ -1,12 +1,11 @@
 #include "platform/window/screen_pictures.h"
 
+#include "platform/terminal/half_block_painter.h"
 #include "platform/terminal/text_painter.h"
 
 namespace kelpo {
 
 namespace {
-
-uint32_t Level8(uint8_t level6) { return (level6 * 255u + 31u) / 63u; }
 
 // The VGA's cursor: the two dot rows under the character's baseline.
 constexpr int kCursorFirstRow = 13;
@@ -29,10 +28,6 @@ void AddArea(std::vector<PixelRect>& changed, PixelRect area) {
 }
 
 }  // namespace
-
-uint32_t PaletteRgb(const Rgb6& levels) {
-  return Level8(levels.red) << 16 | Level8(levels.green) << 8 | Level8(levels.blue);
-}
 
 void GraphicsPicture::Update(GraphicsScreen& screen, bool everything,
                              std::vector<PixelRect>& changed) {

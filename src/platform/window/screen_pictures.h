@@ -14,9 +14,6 @@
 
 namespace kelpo {
 
-// A palette entry's 6-bit levels as 8-bit ones, (level * 255 + 31) / 63 each.
-uint32_t PaletteRgb(const Rgb6& levels);
-
 class GraphicsPicture {
  public:
   static constexpr PixelSize kSize{kScreenWidth, kScreenHeight};
