@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "app/program.h"
 #include "platform/headless/headless_backend.h"
@@ -10,9 +11,24 @@
 
 namespace kelpo::testing {
 
+// The 80 characters of a row of the text screen as they show.
+inline std::string RowText(const TextScreen& text, int row) {
+  std::string shown;
+  for (int column = 1; column <= kTextColumns; ++column) shown += static_cast<char>(text.Cell(row, column).code);
+  return shown;
+}
+
+// The row as a user reads it: trailing blanks dropped, "" for a blank row.
+inline std::string TrimmedRow(const TextScreen& text, int row) {
+  std::string shown = RowText(text, row);
+  return shown.erase(shown.find_last_not_of(' ') + 1);
+}
+
 struct HeadlessMachine {
-  // start: the local date and time the clock starts at.
-  explicit HeadlessMachine(const LocalTime& start = {}) : pc{backend, Clock{start}, Files{"."}, ""} {}
+  // start: the local date and time the clock starts at; tail: the command
+  // tail the program was started with.
+  explicit HeadlessMachine(const LocalTime& start = {}, const std::string& tail = "")
+      : pc{backend, Clock{start}, Files{"."}, tail} {}
 
   // Program time counted in Delay passes.
   int64_t Passes() const { return pc.clock.ProgramUs() / kPassUs; }

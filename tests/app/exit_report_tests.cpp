@@ -190,9 +190,7 @@ TEST_P(ReportAgainTest, EndDuringTheReport) {
     backend.PressAt(5 * kSecondUs, c.leave_show);
     Pc pc(backend, Clock{kStartMoment}, Files{folder_.string()}, c.tail);
     EXPECT_EQ(RunKelpo(pc), kExitNormal);
-    std::string text;
-    for (int column = 1; column <= kTextColumns; ++column) text += static_cast<char>(pc.text.Cell(13, column).code);
-    *row13 = text.erase(text.find_last_not_of(' ') + 1);
+    *row13 = TrimmedRow(pc.text, 13);
     return backend.ModeChanges();
   };
   std::string plain_row13, pressed_row13;

@@ -14,6 +14,7 @@
 
 #include "app/kelpo.h"
 #include "app/program.h"
+#include "headless_machine.h"
 #include "messages/jokes_file.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/pc.h"
@@ -86,11 +87,7 @@ class KelpoRunTest : public ::testing::Test {
   }
 
   // The 80 characters of a row, trailing blanks dropped.
-  std::string Row(int row) const {
-    std::string text;
-    for (int column = 1; column <= kTextColumns; ++column) text += static_cast<char>(pc_->text.Cell(row, column).code);
-    return text.erase(text.find_last_not_of(' ') + 1);
-  }
+  std::string Row(int row) const { return TrimmedRow(pc_->text, row); }
   const TextCell& Cell(int row, int column) const { return pc_->text.Cell(row, column); }
   bool ScreenBlankFrom(int first_row) const {
     for (int row = first_row; row <= kTextRows; ++row)

@@ -10,11 +10,7 @@ namespace kelpo::testing {
 
 struct TextScreenFixture : HeadlessMachine {
   // The 80 characters of a row as they show.
-  std::string RowText(int row) const {
-    std::string text;
-    for (int column = 1; column <= kTextColumns; ++column) text += static_cast<char>(pc.text.Cell(row, column).code);
-    return text;
-  }
+  std::string RowText(int row) const { return testing::RowText(pc.text, row); }
   // True when every cell of the row is a blank in light grey on black.
   bool RowBlank(int row) const {
     for (int column = 1; column <= kTextColumns; ++column)
