@@ -5,21 +5,13 @@
 
 #include <cstdint>
 
-#include "app/program.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/pc.h"
+#include "headless_machine.h"
 #include "show/graphics_show.h"
 
 namespace kelpo {
 namespace {
 
 constexpr int64_t kHourUs = int64_t{3600} * 1'000'000;
-
-struct Machine {
-  HeadlessBackend backend;
-  Pc pc{backend, Clock{}, Files{"."}, ""};
-  Program program{pc};
-};
 
 void BM_PlotPixel(benchmark::State& state) {
   GraphicsScreen screen;
@@ -64,7 +56,7 @@ BENCHMARK(BM_FillBox)->Arg(16)->Arg(100)->Arg(320);
 // then the show loop with every effect the seed brings.
 void BM_HourOfShow(benchmark::State& state) {
   for (auto _ : state) {
-    Machine machine;
+    testing::HeadlessMachine machine;
     for (JokeSlot& slot : machine.program.jokes) slot = {"A JOKE OF TWO LINES AS WIDE AS", "THE SCREEN IS"};
     machine.program.messages = {"A MESSAGE", "OF TWO LINES"};
     machine.backend.SetLimits(kHourUs, UINT64_MAX);

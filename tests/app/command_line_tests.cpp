@@ -6,17 +6,15 @@
 
 #include "app/command_line.h"
 #include "app/exit_codes.h"
-#include "app/program.h"
+#include "headless_machine.h"
 #include "platform/errors.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/pc.h"
 #include "test_names.h"
 
 namespace kelpo::testing {
 namespace {
 
-struct CommandLine {
-  explicit CommandLine(const std::string& tail) : pc(backend, Clock{}, Files{"."}, tail) {
+struct CommandLine : HeadlessMachine {
+  explicit CommandLine(const std::string& tail) : HeadlessMachine({}, tail) {
     backend.SetLimits(60'000'000, 10'000'000);
   }
   // The exit code when the command line ended the program, -1 when it returned.
@@ -28,15 +26,7 @@ struct CommandLine {
     }
     return -1;
   }
-  std::string Row(int row) const {
-    std::string text;
-    for (int column = 1; column <= kTextColumns; ++column) text += static_cast<char>(pc.text.Cell(row, column).code);
-    return text.erase(text.find_last_not_of(' ') + 1);
-  }
-
-  HeadlessBackend backend;
-  Pc pc;
-  Program program{pc};
+  std::string Row(int row) const { return TrimmedRow(pc.text, row); }
 };
 
 struct Accepted {

@@ -7,10 +7,8 @@
 
 #include "app/error_trap.h"
 #include "app/exit_codes.h"
-#include "app/program.h"
+#include "headless_machine.h"
 #include "platform/errors.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/pc.h"
 
 namespace kelpo::testing {
 namespace {
@@ -44,17 +42,9 @@ std::vector<std::string> Report(const std::string& code) {
   return {"Error Code: " + code, "Please report error(s) to the author."};
 }
 
-class ErrorTrapTest : public ::testing::TestWithParam<TrapCase> {
+class ErrorTrapTest : public ::testing::TestWithParam<TrapCase>, public HeadlessMachine {
  protected:
-  std::string Row(int row) const {
-    std::string text;
-    for (int column = 1; column <= kTextColumns; ++column) text += static_cast<char>(pc.text.Cell(row, column).code);
-    return text.erase(text.find_last_not_of(' ') + 1);
-  }
-
-  HeadlessBackend backend;
-  Pc pc{backend, Clock{}, Files{"."}, ""};
-  Program program{pc};
+  std::string Row(int row) const { return TrimmedRow(pc.text, row); }
 };
 
 TEST_P(ErrorTrapTest, DecidesByNumberAndStage) {
@@ -101,9 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ErrorTrapColoursTest, WordsInTheirColoursAndTheReportInPlainGrey) {
-  HeadlessBackend backend;
-  Pc pc{backend, Clock{}, Files{"."}, ""};
-  Program program{pc};
+  HeadlessMachine machine;
+  Pc& pc = machine.pc;
+  Program& program = machine.program;
   pc.text.SetTextColour(14, 4);  // whatever the failed step left
   program.startup.LoadStage = 1;
   EXPECT_THROW(ErrorTrap(program, kFileNotFound), ProgramEnded);

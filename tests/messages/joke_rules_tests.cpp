@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "headless_machine.h"
 #include "messages/folder_fixture.h"
 #include "messages/jokes_file.h"
 #include "show/big_font.h"
@@ -31,19 +32,16 @@ const std::string kDivisionSign = "\xC3\xB7";
 // character of it: whatever the big font draws once a-z are capitals, and
 // the blank. Code page 437 has one such code above 127, the division sign.
 TEST(JokeCharacters, AreExactlyThoseTheBigFontDraws) {
-  HeadlessBackend backend;
-  Pc pc{backend, Clock{}, Files{"."}, ""};
-  Program program{pc};
-  pc.SetGraphicsMode();
-  LoadBigFont(program);
+  kelpo::testing::HeadlessMachine machine;
+  machine.pc.SetGraphicsMode();
+  LoadBigFont(machine.program);
   for (int code = 1; code < 256; ++code) {
     if (code == 14) continue;  // the line-break code moves the pen, it draws nothing
-    pc.graphics.ClearScreen();
+    machine.pc.graphics.ClearScreen();
     const char shown = code >= 'a' && code <= 'z' ? static_cast<char>(code - 32) : static_cast<char>(code);
     float x = 0, y = 0;
-    BigText(program, std::string(1, shown), x, y, 1);
-    bool draws = false;
-    for (const uint8_t a : pc.graphics.Pixels()) draws = draws || a != 0;
+    BigText(machine.program, std::string(1, shown), x, y, 1);
+    const bool draws = machine.LitPixels() != 0;
 
     if (code == 246) {
       EXPECT_TRUE(draws);
