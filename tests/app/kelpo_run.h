@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -18,11 +17,11 @@
 #include "messages/jokes_file.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/pc.h"
+#include "program_file.h"
 
 namespace kelpo::testing {
 
 inline constexpr int64_t kSecondUs = 1'000'000;
-inline constexpr size_t kRecordOffset = 119'990;
 // The moment every run starts: the load date and time in the reports.
 inline constexpr LocalTime kStartMoment{2024, 3, 9, 14, 5, 7, 0};
 
@@ -30,10 +29,7 @@ inline constexpr LocalTime kStartMoment{2024, 3, 9, 14, 5, 7, 0};
 // holding the given count text (none: the record stays ten zero bytes).
 inline std::string ProgramFileWithCount(const std::string& count_text, size_t file_bytes = 120'000) {
   std::string bytes(file_bytes, '\0');
-  if (!count_text.empty()) {
-    bytes[kRecordOffset] = static_cast<char>(count_text.size());
-    bytes.replace(kRecordOffset + 2, count_text.size(), count_text);
-  }
+  bytes.replace(kRecordAt, 10, RecordHolding(count_text));
   return bytes;
 }
 
@@ -65,13 +61,10 @@ class KelpoRunTest : public ::testing::Test {
   void Write(const std::string& name, const std::string& bytes) const {
     std::ofstream(folder_ / name, std::ios::binary) << bytes;
   }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(folder_ / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
+  std::string Read(const std::string& name) const { return ReadAll(folder_ / name); }
   bool Exists(const std::string& name) const { return std::filesystem::exists(folder_ / name); }
   // The ten record bytes of KELPO.EXE.
-  std::string Record() const { return Read("KELPO.EXE").substr(kRecordOffset, 10); }
+  std::string Record() const { return Read("KELPO.EXE").substr(kRecordAt, 10); }
 
   // Makes the PC for the tail; a test may touch it before Run.
   Pc& MakePc(const std::string& tail) {
@@ -99,13 +92,5 @@ class KelpoRunTest : public ::testing::Test {
   HeadlessBackend backend_;
   std::unique_ptr<Pc> pc_;
 };
-
-// The record bytes for a count text, as CountRun writes them.
-inline std::string RecordHolding(const std::string& count_text) {
-  std::string record(10, '\0');
-  record[0] = static_cast<char>(count_text.size());
-  record.replace(2, count_text.size(), count_text);
-  return record;
-}
 
 }  // namespace kelpo::testing

@@ -6,44 +6,26 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "app/exit_codes.h"
+#include "hardening/program_copy.h"
 #include "test_names.h"
 
 namespace kelpo::testing {
 namespace {
 
-constexpr size_t kRecordOffset = 119'990;
-
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-std::filesystem::path DeliveredProgram() {
-  const char* folder = std::getenv("KELPO_PROGRAM_DIR");
-  return std::filesystem::path(folder ? folder : "") / "KELPO.EXE";
-}
-
 class ProgramFileTest : public ::testing::Test {
  protected:
-  ProgramFileTest() {
-    char pattern[] = "/tmp/kelpo-exe-XXXXXX";
-    folder_ = ::mkdtemp(pattern);
-  }
-  ~ProgramFileTest() override { std::filesystem::remove_all(folder_); }
-
-  void CopyProgram() const { std::filesystem::copy_file(DeliveredProgram(), folder_ / "KELPO.EXE"); }
+  void CopyProgram() const { copy_.CopyProgramInto(folder_); }
   void WriteRecord(const std::string& count_text) const {
     std::fstream file(folder_ / "KELPO.EXE", std::ios::binary | std::ios::in | std::ios::out);
-    file.seekp(kRecordOffset);
-    file.put(static_cast<char>(count_text.size())).put('\0') << count_text;
+    file.seekp(kRecordAt);
+    file << RecordHolding(count_text);
   }
-  std::string Record() const { return ReadAll(folder_ / "KELPO.EXE").substr(kRecordOffset, 10); }
+  std::string Record() const { return ProgramCopy::Record(folder_); }
 
   // Runs the program from run_in with the tail; its exit code. Its standard
   // input is the shell redirection or pipe keys gives, by default no input.
@@ -58,15 +40,16 @@ class ProgramFileTest : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  std::filesystem::path folder_;
+  ProgramCopy copy_;
+  const std::filesystem::path& folder_ = copy_.Folder();
   std::string output_;
 };
 
 TEST_F(ProgramFileTest, DeliveredFileKeepsZerosAroundTheRecord) {
   const std::string file = ReadAll(DeliveredProgram());
   constexpr size_t kMargin = 4096;
-  ASSERT_GT(file.size(), kRecordOffset + 10 + kMargin);
-  const std::string around = file.substr(kRecordOffset - kMargin, 10 + 2 * kMargin);
+  ASSERT_GT(file.size(), kRecordAt + 10 + kMargin);
+  const std::string around = file.substr(kRecordAt - kMargin, 10 + 2 * kMargin);
   EXPECT_EQ(around.find_first_not_of('\0'), std::string::npos);
 }
 
@@ -83,11 +66,8 @@ TEST_P(CarriedCountTest, ProgramCarryingACountStillRuns) {
   CopyProgram();
   WriteRecord(GetParam().before);
   EXPECT_EQ(Run(folder_ / "KELPO.EXE", folder_, "-x"), kExitUnknownCommand);
-  EXPECT_EQ(output_, " Unknown command, Type KELPO.EXE -? for help\n");
-  std::string expected(10, '\0');
-  expected[0] = static_cast<char>(std::string(GetParam().after).size());
-  expected.replace(2, std::string(GetParam().after).size(), GetParam().after);
-  EXPECT_EQ(Record(), expected);
+  EXPECT_EQ(output_, kComplaintOutput);
+  EXPECT_EQ(Record(), RecordHolding(GetParam().after));
   // Written back whole, the program must still be one that runs.
   EXPECT_EQ(Run(folder_ / "KELPO.EXE", folder_, "-x"), kExitUnknownCommand);
 }

@@ -61,15 +61,15 @@ TEST_P(RecordAsFoundTest, CountsFromWhatTheRecordHolds) {
   backend_.PressAt(kSecondUs, kEndKey);
   EXPECT_EQ(Run("-T"), kExitNormal);
   const std::string file = Read("KELPO.EXE");
-  ASSERT_GE(file.size(), kRecordOffset + 4);
+  ASSERT_GE(file.size(), kRecordAt + 4);
   EXPECT_EQ(Record(), GetParam().record_after);
   // Only the length bytes and the count text are written.
-  EXPECT_EQ(file.substr(0, kRecordOffset), GetParam().program_file.substr(0, kRecordOffset));
+  EXPECT_EQ(file.substr(0, kRecordAt), GetParam().program_file.substr(0, kRecordAt));
 }
 
 std::string WithRecordBytes(const std::string& record) {
   std::string file = ProgramFileWithCount("");
-  file.replace(kRecordOffset, record.size(), record);
+  file.replace(kRecordAt, record.size(), record);
   return file;
 }
 

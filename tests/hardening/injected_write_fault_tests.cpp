@@ -9,6 +9,7 @@
 
 #include "app/exit_codes.h"
 #include "app/kelpo_run.h"
+#include "hardening/program_copy.h"
 
 namespace kelpo::testing {
 namespace {
@@ -31,9 +32,7 @@ TEST_P(RefusedWriteTest, TellsTheUserAndKeepsTheRecord) {
   EXPECT_EQ(Row(2), GetParam().row2);
   EXPECT_TRUE(ScreenBlankFrom(3));
   EXPECT_EQ(Read("KELPO.EXE"), ProgramFileWithCount(" 41"));
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder_)) names.insert(entry.path().filename());
-  EXPECT_EQ(names, (std::set<std::string>{"KELPO.ADV", "KELPO.DAT", "KELPO.EXE"}));
+  EXPECT_EQ(ProgramCopy::Names(folder_), (std::set<std::string>{"KELPO.ADV", "KELPO.DAT", "KELPO.EXE"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -12,41 +12,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "program_file.h"
+
 namespace kelpo::testing {
-
-inline constexpr size_t kRecordAt = 119'990;
-
-// Whole, in one read: the program file is megabytes, read hundreds of times.
-inline std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  std::string bytes(in ? static_cast<size_t>(in.tellg()) : 0, '\0');
-  in.seekg(0);
-  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return bytes;
-}
 
 inline std::filesystem::path DeliveredProgram() {
   const char* folder = std::getenv("KELPO_PROGRAM_DIR");
   return std::filesystem::path(folder ? folder : "") / "KELPO.EXE";
-}
-
-// The count a record holds: 0 for the ten zeros of a fresh file, nothing for
-// a record that is not two length bytes, the count text and zeros after it.
-inline std::optional<int> CountIn(const std::string& record) {
-  if (record == std::string(10, '\0')) return 0;
-  const auto length = static_cast<size_t>(static_cast<unsigned char>(record[0]));
-  if (record[1] != '\0' || length < 2 || length > 8) return std::nullopt;
-  const std::string text = record.substr(2, length);
-  if (text[0] != ' ' || text.find_first_not_of("0123456789", 1) != std::string::npos) return std::nullopt;
-  if (record.find_first_not_of('\0', 2 + length) != std::string::npos) return std::nullopt;
-  return std::stoi(text.substr(1));
 }
 
 class ProgramCopy {
