@@ -2,6 +2,7 @@
 // test of the program's own routines starts from.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -22,6 +23,12 @@ inline std::string RowText(const TextScreen& text, int row) {
 inline std::string TrimmedRow(const TextScreen& text, int row) {
   std::string shown = RowText(text, row);
   return shown.erase(shown.find_last_not_of(' ') + 1);
+}
+
+// A whole number 1 to n drawn as the show draws it: floor(Random x n) + 1,
+// the product taken in double precision.
+inline int Pick(RandomNumbers& random, int n) {
+  return static_cast<int>(std::floor(static_cast<double>(random.Random()) * n)) + 1;
 }
 
 struct HeadlessMachine {

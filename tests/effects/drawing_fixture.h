@@ -4,7 +4,6 @@
 // test needs them.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -57,16 +56,16 @@ inline uint8_t PixelOf(const std::vector<uint8_t>& screen, int x, int y) {
   return screen.at(static_cast<size_t>(y) * kScreenWidth + x);
 }
 
-// The whole numbers an effect draws from the generator as it stands, one per
-// range: floor(Random x n) + 1.
+// The whole numbers an effect draws from the generator as it stands, one
+// Pick per range.
 inline std::vector<int> NextPicks(RandomNumbers random, const std::vector<int>& ranges) {
   std::vector<int> picks;
-  for (const int n : ranges) picks.push_back(static_cast<int>(std::floor(random.Random() * n)) + 1);
+  for (const int n : ranges) picks.push_back(Pick(random, n));
   return picks;
 }
 
 // Seeds the machine's generator so that the picks over ranges are exactly
-// wanted, and returns them (the test fails when no seed gives them).
+// wanted (the test fails when no seed gives them).
 inline void SeedForPicks(Machine& machine, const std::vector<int>& ranges,
                          const std::function<bool(const std::vector<int>&)>& wanted) {
   for (double seed = 1; seed < 200000; ++seed) {

@@ -1,7 +1,6 @@
 #include "show/show_loop.h"
 
 #include <array>
-#include <cmath>
 #include <set>
 #include <string>
 
@@ -14,6 +13,7 @@
 namespace kelpo {
 namespace {
 
+using testing::Pick;
 using testing::ShowMachine;
 
 constexpr int64_t kSecondUs = 1'000'000;
@@ -23,10 +23,6 @@ using Effect = void (*)(Program&, float&, float&, float&, float&, float&);
 constexpr std::array<Effect, 10> kEffectByNumber = {
     Diamonds, Squares, SquareWeave, StarWeave, BoxGrid,
     ClearPause, StarTrail, Tiles, JokeEffect, MessageEffect};
-
-int Pick(RandomNumbers& random, int n) {
-  return static_cast<int>(std::floor(static_cast<double>(random.Random()) * n)) + 1;
-}
 
 // A machine ready for the loop: graphics screen up, jokes and a message to
 // show, and a usage count for the exit report.

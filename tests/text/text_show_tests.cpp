@@ -28,13 +28,12 @@ struct Turn {
 };
 
 Turn NextTurn(RandomNumbers& random) {
-  auto pick = [&random](int n) { return static_cast<int>(std::floor(static_cast<double>(random.Random()) * n)) + 1; };
   Turn turn{};
-  turn.row = pick(22);
-  turn.column = pick(80);
-  turn.foreground = pick(15);
-  turn.background = pick(15);
-  turn.code = pick(255);
+  turn.row = testing::Pick(random, 22);
+  turn.column = testing::Pick(random, 80);
+  turn.foreground = testing::Pick(random, 15);
+  turn.background = testing::Pick(random, 15);
+  turn.code = testing::Pick(random, 255);
   return turn;
 }
 
