@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "app/program.h"
@@ -31,6 +32,17 @@ inline int Pick(RandomNumbers& random, int n) {
   return static_cast<int>(std::floor(static_cast<double>(random.Random()) * n)) + 1;
 }
 
+// How many pixels of a picture of the graphics screen are not attribute 0.
+inline int LitPixels(std::span<const uint8_t> pixels) {
+  int lit = 0;
+  for (const uint8_t a : pixels) lit += a != 0;
+  return lit;
+}
+
+// True for the attributes the erase colour draws in, black in every palette
+// the show runs with.
+inline bool IsEraseAttribute(uint8_t attribute) { return attribute == 0 || attribute >= 248; }
+
 struct HeadlessMachine {
   // start: the local date and time the clock starts at; tail: the command
   // tail the program was started with.
@@ -41,11 +53,7 @@ struct HeadlessMachine {
   int64_t Passes() const { return pc.clock.ProgramUs() / kPassUs; }
 
   // How many pixels of the graphics screen are not attribute 0.
-  int LitPixels() const {
-    int lit = 0;
-    for (const uint8_t a : pc.graphics.Pixels()) lit += a != 0;
-    return lit;
-  }
+  int LitPixels() const { return testing::LitPixels(pc.graphics.Pixels()); }
 
   HeadlessBackend backend;
   Pc pc;

@@ -49,10 +49,10 @@ struct ShowMachine : Machine {
   }
 
   bool Marked() const { return pc.graphics.Pixel(kMarkX, kMarkY) == 7; }
-  // Every pixel black: attribute 0, or one of the erase colour's 248-255.
+  // Every pixel black: attribute 0, or one the erase colour draws in.
   bool AllBlack() const {
     for (const uint8_t a : pc.graphics.Pixels()) {
-      if (a != 0 && a < 248) return false;
+      if (!testing::IsEraseAttribute(a)) return false;
     }
     return true;
   }

@@ -15,6 +15,7 @@ namespace kelpo {
 namespace {
 
 using testing::IsEraseAttribute;
+using testing::LitPixels;
 using testing::ShowMachine;
 
 constexpr int64_t kSecondUs = 1'000'000;
@@ -61,12 +62,6 @@ class TitlesBackend : public Backend {
   std::vector<uint8_t> titles;  // the visible screen 2 s into the pause
   bool key_typed = false;
 };
-
-int LitPixels(const std::vector<uint8_t>& pixels) {
-  int lit = 0;
-  for (const uint8_t a : pixels) lit += a != 0;
-  return lit;
-}
 
 // The dots a text leaves on a black screen, drawn on a machine of its own.
 std::vector<uint8_t> Drawn(const std::vector<std::pair<std::string_view, std::pair<float, float>>>& texts) {
@@ -127,7 +122,7 @@ TEST_F(GraphicsShowTest, LeavesABlackScreenAndSeedsFromTheTimeOfDay) {
   // before any effect drew or drew a number.
   EXPECT_EQ(pc.Mode(), DisplayMode::kText);
   for (const uint8_t a : pc.graphics.Pixels()) ASSERT_TRUE(IsEraseAttribute(a));
-  EXPECT_GT(LitPixels({pc.graphics.Pixels().begin(), pc.graphics.Pixels().end()}), 0)
+  EXPECT_GT(LitPixels(pc.graphics.Pixels()), 0)
       << "the erased dots keep their attributes 248-255";
   EXPECT_EQ(program.startup.LoadStage, 0);
 

@@ -26,8 +26,4 @@ struct ShowMachine : HeadlessMachine {
   }
 };
 
-// True for the attributes the erase colour draws in, black in every palette
-// the show runs with.
-inline bool IsEraseAttribute(uint8_t attribute) { return attribute == 0 || attribute >= 248; }
-
 }  // namespace kelpo::testing
