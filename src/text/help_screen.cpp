@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/exit_codes.h"
 #include "platform/errors.h"
 #include "text/markup.h"
 
@@ -120,7 +121,7 @@ bool IsNo(const std::string& key) { return key == "N" || key == "n"; }
   pc.Step();
   pc.text.SetTextColour(7, 0);
   pc.text.ClearScreen();
-  throw ProgramEnded{0};
+  throw ProgramEnded{kExitNormal};
 }
 
 }  // namespace
