@@ -9,9 +9,8 @@
 namespace kelpo {
 namespace {
 
+using testing::Effect;
 using testing::Machine;
-
-using Effect = void (*)(Program&, float&, float&, float&, float&, float&);
 
 TEST(DrawingEffects, StopWithinOneStepOfAnEndPress) {
   for (const Effect effect : {Diamonds, Squares, SquareWeave, StarWeave, BoxGrid, Tiles, StarTrail}) {

@@ -16,6 +16,7 @@
 namespace kelpo {
 namespace {
 
+using testing::Effect;
 using testing::Machine;
 
 constexpr int64_t kClearPausePasses = 10001;
@@ -24,8 +25,6 @@ constexpr float kTextColour = 37;
 
 // A pixel drawn before the interlude; acting clears it away.
 constexpr int kMarkX = 3, kMarkY = 4;
-
-using Effect = void (*)(Program&, float&, float&, float&, float&, float&);
 
 // Names a case by the random pick the effect draws.
 std::string DrawName(const ::testing::TestParamInfo<int>& info) {

@@ -13,11 +13,10 @@
 namespace kelpo {
 namespace {
 
+using testing::Effect;
 using testing::kStepUs;
 using testing::Machine;
 using testing::PixelOf;
-
-using Effect = void (*)(Program&, float&, float&, float&, float&, float&);
 
 struct FigureCase {
   const char* name;
