@@ -20,7 +20,7 @@ constexpr int64_t kUsPerDay = 86'400 * kUsPerSecond;
 // The show seeds its generator once the title pause is over.
 constexpr int64_t kTitlesUs = (static_cast<int64_t>(kTitlePausePasses) + 1) * kPassUs;
 
-// Thrown by the last picture's action to stop the run.
+// Thrown once the last picture is taken, to stop the run.
 struct AllTaken {};
 
 // The clock start that makes the time of day read seed_seconds when the
@@ -63,18 +63,14 @@ std::vector<std::string> TakeSnapshots(const Request& request) {
   Program program{pc};
   LoadDataFiles(program, request.data_folder);
 
-  // Actions at one moment run in the order they were scheduled, so the run
-  // stops after the last one scheduled at the latest moment.
-  const int64_t latest_ms = *std::max_element(request.moments_ms.begin(), request.moments_ms.end());
-  const size_t stopper = request.moments_ms.rend() - std::find(request.moments_ms.rbegin(), request.moments_ms.rend(), latest_ms) - 1;
-  for (size_t i = 0; i < request.moments_ms.size(); ++i) {
-    const int64_t moment_ms = request.moments_ms[i];
+  for (const int64_t moment_ms : request.moments_ms) {
     paths.push_back((std::filesystem::path(request.out_folder) / PictureName(moment_ms)).string());
-    backend.At(moment_ms * 1000, [&pc, path = paths.back(), stop = i == stopper](Keyboard&) {
-      WriteScreenPng(pc.graphics, path);
-      if (stop) throw AllTaken{};
-    });
+    backend.At(moment_ms * 1000, [&pc, path = paths.back()](Keyboard&) { WriteScreenPng(pc.graphics, path); });
   }
+  // Actions at one moment run in the order they were scheduled, so this one
+  // stops the run after every picture of the latest moment.
+  const int64_t latest_ms = *std::max_element(request.moments_ms.begin(), request.moments_ms.end());
+  backend.At(latest_ms * 1000, [](Keyboard&) { throw AllTaken{}; });
   try {
     StartGraphicsShow(program);
   } catch (const AllTaken&) {
