@@ -2,11 +2,9 @@
 // a machine whose files are looked up there.
 #pragma once
 
-#include <dirent.h>
 #include <stdlib.h>
-#include <unistd.h>
 
-#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -22,14 +20,7 @@ class ProgramFolderTest : public ::testing::Test {
  protected:
   ProgramFolderTest() : folder_(MakeFolder()), pc_{backend_, Clock{}, Files{folder_}, ""} {}
   ~ProgramFolderTest() override {
-    if (DIR* dir = ::opendir(folder_.c_str())) {
-      while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") std::remove((folder_ + "/" + name).c_str());
-      }
-      ::closedir(dir);
-    }
-    ::rmdir(folder_.c_str());
+    if (!folder_.empty()) std::filesystem::remove_all(folder_);
   }
 
   void Write(const std::string& name, const std::string& bytes) const {
