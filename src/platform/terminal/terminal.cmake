@@ -1,7 +1,8 @@
 # The terminal backend and the choice of backend (library kelpo_terminal).
-target_sources(kelpo_platform PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../realtime_pacer.cpp)
-
 add_library(kelpo_terminal STATIC
+  # The wall-clock pacing of the backends a user watches; the headless runs
+  # keep program time alone.
+  ${CMAKE_CURRENT_LIST_DIR}/../realtime_pacer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/cp437.cpp
   ${CMAKE_CURRENT_LIST_DIR}/terminal_io.cpp
   ${CMAKE_CURRENT_LIST_DIR}/plain_backend.cpp
