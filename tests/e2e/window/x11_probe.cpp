@@ -47,7 +47,7 @@ unsigned long Rgb(XImage* image, int x, int y) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) return Fail("usage: x11_probe pixel|grab|close WINDOW ...");
+  if (argc < 3) return Fail("usage: x11_probe pixel|grab|close|colours|fullscreen-request WINDOW ...");
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return Fail("cannot open the display");
   const Window window = std::strtoul(argv[2], nullptr, 0);
