@@ -186,11 +186,10 @@ TEST_P(ReportAgainTest, EndDuringTheReport) {
   auto run_once = [&](bool press_end, std::string* row13) {
     LayOutProgramFolder(" 9");
     EndDuringReportBackend backend(press_end);
-    backend.SetLimits(120 * kSecondUs, 200'000'000);
     backend.PressAt(5 * kSecondUs, c.leave_show);
-    Pc pc(backend, Clock{kStartMoment}, Files{folder_.string()}, c.tail);
-    EXPECT_EQ(RunKelpo(pc), kExitNormal);
-    *row13 = TrimmedRow(pc.text, 13);
+    const std::unique_ptr<Pc> pc = MakePcOn(backend, c.tail);
+    EXPECT_EQ(RunKelpo(*pc), kExitNormal);
+    *row13 = TrimmedRow(pc->text, 13);
     return backend.ModeChanges();
   };
   std::string plain_row13, pressed_row13;

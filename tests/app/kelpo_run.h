@@ -45,8 +45,6 @@ class KelpoRunTest : public ::testing::Test {
   KelpoRunTest() {
     char pattern[] = "/tmp/kelpo-app-XXXXXX";
     folder_ = ::mkdtemp(pattern);
-    // A run that never ends is a failure, not a hang.
-    backend_.SetLimits(120 * kSecondUs, 200'000'000);
   }
   ~KelpoRunTest() override { std::filesystem::remove_all(folder_); }
 
@@ -66,9 +64,16 @@ class KelpoRunTest : public ::testing::Test {
   // The ten record bytes of KELPO.EXE.
   std::string Record() const { return Read("KELPO.EXE").substr(kRecordAt, 10); }
 
+  // A PC for the tail on the given backend (the test's own, or one that
+  // watches the run), in the program folder from the start moment.
+  std::unique_ptr<Pc> MakePcOn(HeadlessBackend& backend, const std::string& tail) const {
+    // A run that never ends is a failure, not a hang.
+    backend.SetLimits(120 * kSecondUs, 200'000'000);
+    return std::make_unique<Pc>(backend, Clock{kStartMoment}, Files{folder_.string()}, tail);
+  }
   // Makes the PC for the tail; a test may touch it before Run.
   Pc& MakePc(const std::string& tail) {
-    pc_ = std::make_unique<Pc>(backend_, Clock{kStartMoment}, Files{folder_.string()}, tail);
+    pc_ = MakePcOn(backend_, tail);
     return *pc_;
   }
   int Run(const std::string& tail) {

@@ -197,11 +197,11 @@ TEST_F(StartupTest, LoadingLineFromColumn1OfTheCursorRow) {
   LayOutProgramFolder(" 4");
   TextRowAtGraphicsBackend backend;
   backend.PressAt(6 * kSecondUs, kEndKey);
-  Pc pc(backend, Clock{kStartMoment}, Files{folder_.string()}, "");
-  pc.text.MoveCursor(6, 1);
-  pc.text.PutText("C:\\KELPO>KELPO.EXE and more text");
-  pc.text.MoveCursor(6, 19);
-  EXPECT_EQ(RunKelpo(pc), kExitNormal);
+  const std::unique_ptr<Pc> pc = MakePcOn(backend, "");
+  pc->text.MoveCursor(6, 1);
+  pc->text.PutText("C:\\KELPO>KELPO.EXE and more text");
+  pc->text.MoveCursor(6, 19);
+  EXPECT_EQ(RunKelpo(*pc), kExitNormal);
 
   ASSERT_EQ(backend.row.size(), 80u);
   EXPECT_EQ(backend.row_number, 6);
