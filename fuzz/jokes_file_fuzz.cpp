@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (gap) KELPO_FUZZ_CHECK(slot.line1.empty() && slot.line2.empty());
     if (slot.line2.empty()) gap = true;
     if (!slot.line2.empty()) KELPO_FUZZ_CHECK(!slot.line1.empty());
-    // A decoded line, raised again, stands in the file as one whole line.
+    // A decoded line, raised again, stands in the file as it was stored.
     for (const std::string* line : {&slot.line1, &slot.line2}) {
       if (line->empty()) continue;
       const std::string stored = Encoded(*line);
