@@ -2,14 +2,9 @@
 
 #include <string>
 
+#include "show/big_text.h"
+
 namespace kelpo {
-
-namespace {
-
-// A message line is cut to what fits across the screen in the big font.
-constexpr size_t kMessageWidth = 32;
-
-}  // namespace
 
 void LoadMessages(Program& program) {
   program.startup.LoadStage = 3;
@@ -22,7 +17,8 @@ void LoadMessages(Program& program) {
     program.pc.Step();
     // The first empty line ends the message, even before any message line.
     if (line.empty()) break;
-    if (line.size() > kMessageWidth) line.resize(kMessageWidth);
+    // Cut to what fits across the screen in the big font.
+    if (line.size() > kBigTextRowWidth) line.resize(kBigTextRowWidth);
     // Only a "|" in the very first column makes a comment line.
     if (line.front() != '|') {
       ++message_count;

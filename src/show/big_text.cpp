@@ -10,15 +10,16 @@ namespace {
 constexpr float kDefaultLine = 95;
 constexpr float kCellAdvance = 10;  // 8 dots and 2 empty columns (or 9 + 1 rows)
 constexpr unsigned char kLineBreakCode = 14;
+static_assert(kBigTextRowWidth * kCellAdvance == kScreenWidth);
 
 }  // namespace
 
-void BigText(Program& program, const std::string& text, float& x, float& y, const float& colour) {
-  if (y == -1) y = kDefaultLine;
+void BigText(Program& program, std::string_view text, float& x, float& y, const float& colour) {
+  if (y == kBigTextDefaultLine) y = kDefaultLine;
   // Centred on the 320-pixel width; a text longer than 32 cells gets a
   // negative start and loses its left edge.
   const int64_t length = static_cast<int64_t>(text.size());
-  if (x == -1) x = static_cast<float>(kScreenWidth - 10 * length) / 2;
+  if (x == kBigTextCentred) x = static_cast<float>(kScreenWidth - 10 * length) / 2;
 
   for (const char character : text) {
     const auto code = static_cast<unsigned char>(character);
@@ -48,6 +49,11 @@ void BigText(Program& program, const std::string& text, float& x, float& y, cons
     // The End key may end the show between any two characters.
     program.pc.Step();
   }
+}
+
+void DrawCentredBigText(Program& program, std::string_view text, float y, float colour) {
+  float x = kBigTextCentred;
+  BigText(program, text, x, y, colour);
 }
 
 }  // namespace kelpo
