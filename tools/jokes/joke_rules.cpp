@@ -3,19 +3,16 @@
 #include <map>
 
 #include "messages/jokes_file.h"
+#include "show/big_font_glyphs.h"
+#include "show/big_text.h"
 
 namespace kelpo::jokes {
 
 namespace {
 
-// What fits across the 320-pixel screen in the big font, 10 pixels a cell.
-constexpr size_t kRowWidth = 32;
 // The division sign: code 246 in code page 437, U+00F7 in UTF-8.
 constexpr unsigned char kDivisionSign = 246;
 constexpr std::string_view kDivisionSignUtf8 = "\xC3\xB7";
-
-// The signs the big font draws besides letters and digits.
-constexpr std::string_view kFontSigns = "!@#$%^&*()_=|\\/?<>.:;'[]-+,\"";
 
 bool IsBlankLine(std::string_view line) {
   return line.find_first_not_of(" \t") == std::string_view::npos;
@@ -24,17 +21,12 @@ bool IsBlankLine(std::string_view line) {
 // Code page 437 codes the interlude can show: the blank, and every code that
 // draws a glyph once a-z are made capitals.
 bool IsShowable(unsigned char code) {
-  if (code == ' ' || code == kDivisionSign) return true;
-  if ((code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z')) return true;
-  if (code >= '0' && code <= '9') return true;
-  return code < 128 && code != 0 && kFontSigns.find(static_cast<char>(code)) != std::string_view::npos;
-}
-
-std::string Capitals(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  if (code == ' ') return true;
+  const std::string shown = BigTextCapitals(std::string(1, static_cast<char>(code)));
+  for (const BigGlyph& glyph : kBigGlyphs) {
+    if (glyph.code == static_cast<unsigned char>(shown[0])) return true;
   }
-  return text;
+  return false;
 }
 
 // How a character without a glyph is named in a message.
@@ -124,18 +116,18 @@ std::optional<std::string> ShowingProblem(std::string_view line) {
   if (line.empty()) return "the line is empty (an empty line would end the jokes file)";
   if (line.front() == ' ') return "the line starts with a blank";
   if (line.back() == ' ') return "the line ends with a blank";
-  if (line.size() <= kRowWidth) return std::nullopt;
+  if (line.size() <= kBigTextRowWidth) return std::nullopt;
   const std::string length = std::to_string(line.size());
-  const size_t split = line.find_last_of(' ', kRowWidth - 1);
+  const size_t split = line.find_last_of(' ', kBigTextRowWidth - 1);
   if (split == std::string_view::npos) {
     return "the line has " + length + " characters and no blank within its first " +
-           std::to_string(kRowWidth) + ", so it would not be shown";
+           std::to_string(kBigTextRowWidth) + ", so it would not be shown";
   }
   const size_t lower_row = line.size() - split - 1;
-  if (lower_row > kRowWidth) {
+  if (lower_row > kBigTextRowWidth) {
     return "the line has " + length + " characters; split at the blank in column " +
            std::to_string(split + 1) + ", its lower row has " + std::to_string(lower_row) +
-           ", more than the " + std::to_string(kRowWidth) + " that fit";
+           ", more than the " + std::to_string(kBigTextRowWidth) + " that fit";
   }
   return std::nullopt;
 }
@@ -160,7 +152,8 @@ std::vector<Problem> CheckJokes(const std::vector<Joke>& jokes,
     }
     if (!showable) continue;
     const auto [seen, is_new] =
-        first_seen.emplace(Capitals(joke.line1) + '\n' + Capitals(joke.line2), joke.line1_at);
+        first_seen.emplace(BigTextCapitals(joke.line1) + '\n' + BigTextCapitals(joke.line2),
+                           joke.line1_at);
     if (!is_new) {
       problems.push_back({joke.line1_at, "the joke repeats the joke at line " +
                                                 std::to_string(seen->second)});
