@@ -27,9 +27,13 @@ int Usage() {
   return 2;
 }
 
+// The whole file, or nothing once it is reported as unreadable.
 std::optional<std::string> ReadWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
+  if (!in) {
+    std::cerr << path << ": cannot be read\n";
+    return std::nullopt;
+  }
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
@@ -46,10 +50,7 @@ void Report(const std::string& path, const std::vector<Problem>& problems) {
 std::optional<std::vector<kelpo::jokes::Joke>> CheckedJokes(const std::string& path,
                                                             std::optional<int> count) {
   const std::optional<std::string> text = ReadWholeFile(path);
-  if (!text) {
-    std::cerr << path << ": cannot be read\n";
-    return std::nullopt;
-  }
+  if (!text) return std::nullopt;
   kelpo::jokes::ParsedJokes parsed = kelpo::jokes::ParseJokeSource(*text);
   std::vector<Problem> problems = parsed.problems;
   const std::vector<Problem> rule_problems = kelpo::jokes::CheckJokes(parsed.jokes, count);
@@ -67,10 +68,7 @@ std::optional<std::vector<kelpo::jokes::Joke>> CheckedJokes(const std::string& p
 
 int Decode(const std::string& path) {
   const std::optional<std::string> dat = ReadWholeFile(path);
-  if (!dat) {
-    std::cerr << path << ": cannot be read\n";
-    return 1;
-  }
+  if (!dat) return 1;
   const kelpo::jokes::DecodedJokes decoded = kelpo::jokes::DecodeJokes(*dat);
   std::cout << kelpo::jokes::FormatJokeSource(decoded.jokes);
   Report(path, decoded.problems);
