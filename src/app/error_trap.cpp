@@ -13,11 +13,6 @@ namespace kelpo {
 
 namespace {
 
-// The LoadStage values: which file the program is handling.
-constexpr int kStageProgramFile = 1;
-constexpr int kStageJokesFile = 2;
-constexpr int kStageMessageFile = 3;
-
 // A file problem in words on a fresh text screen, one line a row from row 1.
 [[noreturn]] void ExplainFileProblem(Program& program, std::initializer_list<const char*> lines) {
   ResetTextScreen(program);
@@ -33,14 +28,14 @@ constexpr int kStageMessageFile = 3;
 void ErrorTrap(Program& program, int16_t error_number) {
   const float stage = program.startup.LoadStage;
   if (error_number == kFileNotFound) {
-    if (stage == kStageProgramFile) {
+    if (stage == kLoadStageProgramFile) {
       ExplainFileProblem(program, {
           "!80Can not find !F8KELPO.EXE",
           "!E0-!80Please do not !F0rename !E0KELPO.EXE",
           "!E0-!80Please do not run under !F0different !80directory.",
       });
     }
-    if (stage == kStageJokesFile) {
+    if (stage == kLoadStageJokesFile) {
       ExplainFileProblem(program, {
           "!80Can not find !F8KELPO.DAT",
           "!E0-!F0KELPO.DAT !80contain Jokes data",
@@ -48,11 +43,11 @@ void ErrorTrap(Program& program, int16_t error_number) {
       });
     }
     // Without the user's message the show simply runs with none.
-    if (stage == kStageMessageFile) return;
+    if (stage == kLoadStageMessageFile) return;
     EndWithoutMessage();
   }
   if (error_number == kPermissionDenied) {
-    if (stage == kStageProgramFile) {
+    if (stage == kLoadStageProgramFile) {
       ExplainFileProblem(program, {
           "!80Can not write data to disk",
           "!E0-!80Please do not write protected disk!F0.",

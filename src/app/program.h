@@ -20,15 +20,21 @@ struct Settings {
   float TextMode = 0;    // 1: run the text-mode show instead
 };
 
+// The LoadStage values: which file the program is handling.
+inline constexpr int kLoadStageNone = 0;
+inline constexpr int kLoadStageProgramFile = 1;  // the usage record in KELPO.EXE
+inline constexpr int kLoadStageJokesFile = 2;    // the jokes file KELPO.DAT
+inline constexpr int kLoadStageMessageFile = 3;  // the message file KELPO.ADV
+
 // What start-up records for the reports and the error trap.
 struct StartupRecord {
   std::string VersionText;  // markup text of the version
   std::string ReleaseText;  // markup text of the release date
   std::string LoadDate;     // CurrentDate at start-up, "MM-DD-YYYY"
   std::string LoadTime;     // CurrentTime at start-up, "HH:MM:SS"
-  // Which file operation is under way: 0 none, 1 the usage record in
-  // KELPO.EXE, 2 the jokes file KELPO.DAT, 3 the message file KELPO.ADV.
-  float LoadStage = 0;
+  // Which file operation is under way, one of the kLoadStage values above;
+  // the error trap explains a file error by it.
+  float LoadStage = kLoadStageNone;
   std::string UsageText;        // the usage count as text; empty until read
   uint16_t SavedKeyboardFlags = 0;  // the keyboard-state byte at start-up
 };

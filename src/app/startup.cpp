@@ -37,9 +37,9 @@ void RunStartUp(Program& program) {
   // Counted before the switches are read, so a start that only shows help
   // or is refused still counts.
   pc.Step();
-  startup.LoadStage = 1;
+  startup.LoadStage = kLoadStageProgramFile;
   CountRun(program);
-  startup.LoadStage = 0;
+  startup.LoadStage = kLoadStageNone;
 
   pc.Step();
   ReadCommandLine(program);
@@ -60,7 +60,7 @@ void RunStartUp(Program& program) {
   pc.text.MoveCursor(pc.text.CursorRow(), 1);
   PrintMarkup(pc, pc.text.CursorRow(), pc.text.CursorColumn(), kLoadingText, 0);
   pc.Step();
-  startup.LoadStage = 2;
+  startup.LoadStage = kLoadStageJokesFile;
   pc.Step();
   if (settings.JokesOn == 1) {
     TextFile jokes = pc.files.OpenTextFile("KELPO.DAT");

@@ -7,8 +7,8 @@
 namespace kelpo {
 
 void LoadMessages(Program& program) {
-  program.startup.LoadStage = 3;
-  // A missing file throws error 53 from here, with LoadStage 3 telling the
+  program.startup.LoadStage = kLoadStageMessageFile;
+  // A missing file throws error 53 from here, with this stage telling the
   // error trap to go on into the show without a message.
   TextFile file = program.pc.files.OpenTextFile("KELPO.ADV");
   int message_count = 0;
@@ -27,7 +27,7 @@ void LoadMessages(Program& program) {
     if (message_count == 2) break;
   }
   file.Close();
-  program.startup.LoadStage = 0;
+  program.startup.LoadStage = kLoadStageNone;
 }
 
 }  // namespace kelpo

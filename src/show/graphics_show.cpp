@@ -10,7 +10,7 @@ namespace kelpo {
 void StartGraphicsShow(Program& program) {
   Pc& pc = program.pc;
   LoadBigFont(program);
-  program.startup.LoadStage = 0;
+  program.startup.LoadStage = kLoadStageNone;
   pc.Step();
 
   pc.SetGraphicsMode();
