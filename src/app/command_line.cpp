@@ -12,12 +12,11 @@ namespace kelpo {
 
 namespace {
 
-char Capital(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // Position p counts from 1; a position past the end reads as the last
-// character, so a dash that ends the tail reads itself again.
+// character, so a dash that ends the tail reads itself again. The tail comes
+// in capitals, so a switch reads the same in either case.
 char CharacterAt(const std::string& tail, size_t p) {
-  return Capital(tail[(p <= tail.size() ? p : tail.size()) - 1]);
+  return tail[(p <= tail.size() ? p : tail.size()) - 1];
 }
 
 // The complaint goes one column right of wherever the cursor stands; the
