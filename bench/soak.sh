@@ -52,7 +52,7 @@ case "$mode" in
     ;;
   window-*)
     display=:$(( 90 + $$ % 100 ))
-    Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
     xvfb_pid=$!
     sleep 1
     (cd "$work" && DISPLAY=$display exec ./KELPO.EXE $switch </dev/null >"$work/out.txt" 2>&1) &

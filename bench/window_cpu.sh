@@ -25,9 +25,10 @@ finish() {
 }
 trap finish EXIT
 
-# Xvfb picks a display number nobody uses and tells it on a pipe.
+# Xvfb picks a display number nobody uses and tells it on a pipe; it does
+# not reset when its last client leaves, so that no start finds it resetting.
 exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 read -r -t 10 -u "$display_fd" display || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$display"

@@ -34,9 +34,12 @@ fail() {
   failures=$((failures + 1))
 }
 
-# Xvfb picks a display number nobody uses and tells it on a pipe.
+# Xvfb picks a display number nobody uses and tells it on a pipe. It must
+# not reset when its last client leaves: the test's own probes come and go,
+# and a KELPO.EXE that connects during a reset finds no display and draws
+# its show in the terminal instead.
 exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 read -r -t 10 -u "$display_fd" display || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$display"
@@ -81,6 +84,15 @@ start_in_terminal() {
 }
 
 pane() { tmux -L "$socket" capture-pane -p; }
+
+# Presses a key that may close the window. When the window is gone before the
+# release, xdotool stops with an error and the display still holds the key
+# down, so the key is released once more on the display itself: a key left
+# down would reach the next case's window as soon as it opens.
+closing_key() {
+  xdotool key --window "$1" "$2" 2>/dev/null
+  xdotool keyup "$2" 2>/dev/null
+}
 
 # What there is to see when the window of a case in the terminal did not
 # open: the terminal, the windows on the display and the X server's log.
@@ -131,7 +143,7 @@ if window=$(wait_window); then
   wait_colour "$window" "$(window_row 69)" 0000CE || fail "no version banner in 0000CE on screen row 69"
   wait_colour "$window" "$(window_row 101)" F38A00 || fail "no maker banner in F38A00 on screen row 101"
   "$probe" colours "$window" "$(window_row 30)" | grep -qv '^000000$' && fail "screen row 30 is not black"
-  xdotool key --window "$window" End 2>/dev/null  # the window may be gone before the release
+  closing_key "$window" End
   wait_closed || fail "End did not close the window"
   wait_pane "Terminated at" || fail "End did not bring the exit report to the terminal"
   wait_pane "exit code" || fail "KELPO.EXE did not end after End"
@@ -166,7 +178,7 @@ if window=$(wait_window); then
   sleep 6  # the titles end and the show loop looks for a key
   xdotool search --name '^KELPO$' >/dev/null 2>&1 || fail "Alt+Enter ended the show as a key would"
   pane | grep -q "Terminated at" && fail "Alt+Enter brought the exit report"
-  xdotool key --window "$window" End 2>/dev/null  # the window may be gone before the release
+  closing_key "$window" End
   wait_pane "Terminated at" || fail "End did not end the show after Alt+Enter"
 else
   no_window
@@ -179,12 +191,12 @@ dir=$(folder no-terminal)
 kelpo=$!
 if window=$(wait_window); then
   sleep 2
-  xdotool key --window "$window" End 2>/dev/null  # the window may be gone before the release
+  closing_key "$window" End
   # The exit report's first row: "Vga Screen By:" in light blue (5555FF).
   wait_colour "$window" 12 5555FF || fail "the exit report is not in the window"
   sleep 1
   kill -0 "$kelpo" 2>/dev/null || fail "the window did not wait for a key after the end"
-  xdotool key --window "$window" space 2>/dev/null
+  closing_key "$window" space
   wait_closed || fail "a key did not close the window after the end"
   for _ in $(seq 50); do kill -0 "$kelpo" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$kelpo" 2>/dev/null && fail "KELPO.EXE did not end after the key"
