@@ -26,6 +26,13 @@ struct Rgb6 {
 // the rest to the nearest.
 constexpr uint8_t EightBitLevel(uint8_t level6) { return static_cast<uint8_t>((level6 * 255 + 31) / 63); }
 
+// A palette entry as 0xRRGGBB, each level widened by EightBitLevel: the
+// colour the half blocks in the terminal and the window show it in.
+constexpr uint32_t PaletteRgb(const Rgb6& levels) {
+  return uint32_t{EightBitLevel(levels.red)} << 16 | uint32_t{EightBitLevel(levels.green)} << 8 |
+         EightBitLevel(levels.blue);
+}
+
 using Palette = std::array<Rgb6, 256>;
 
 // The 256-colour mode's start-up palette: 16 EGA colours, 16 greys, the

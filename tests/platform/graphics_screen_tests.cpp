@@ -61,6 +61,19 @@ TEST(StartupPaletteTest, HoldsTheKnownStartUpColours) {
   for (const auto& c : cases) EXPECT_EQ(palette[c.attribute], c.colour) << c.attribute;
 }
 
+TEST(PaletteRgbTest, SixBitLevelsBecomeEightBitOnes) {
+  struct Case {
+    uint8_t level;
+    uint32_t level8;
+  };
+  for (const Case& c : {Case{0, 0}, Case{1, 4}, Case{31, 125}, Case{32, 130}, Case{62, 251},
+                        Case{63, 255}}) {
+    EXPECT_EQ(PaletteRgb({c.level, 0, 0}), c.level8 << 16) << int(c.level);
+    EXPECT_EQ(PaletteRgb({0, c.level, 0}), c.level8 << 8) << int(c.level);
+    EXPECT_EQ(PaletteRgb({0, 0, c.level}), c.level8) << int(c.level);
+  }
+}
+
 TEST(GraphicsScreenTest, StartsBlackWithTheStartUpPaletteAndColour15) {
   GraphicsScreen screen;
   EXPECT_EQ(CountNonZero(screen), 0);

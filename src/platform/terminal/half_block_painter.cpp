@@ -18,11 +18,6 @@ void SourceRange(int i, int count, int screen_size, int& first, int& last) {
 
 }  // namespace
 
-uint32_t PaletteRgb(const Rgb6& levels) {
-  return uint32_t{EightBitLevel(levels.red)} << 16 | uint32_t{EightBitLevel(levels.green)} << 8 |
-         EightBitLevel(levels.blue);
-}
-
 HalfBlockLayout LayoutFor(int terminal_columns, int terminal_rows) {
   HalfBlockLayout layout;
   const int pixel_rows_available = 2 * std::max(terminal_rows, 1);

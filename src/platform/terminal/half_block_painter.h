@@ -29,10 +29,6 @@ struct HalfBlockLayout {
 
 HalfBlockLayout LayoutFor(int terminal_columns, int terminal_rows);
 
-// A palette entry as 0xRRGGBB, each level widened by EightBitLevel: the
-// colour the half blocks and the window show it in.
-uint32_t PaletteRgb(const Rgb6& levels);
-
 // The colour of terminal pixel (x, y) of a picture pixel_columns x pixel_rows:
 // the brightest screen pixel under it, as 0xRRGGBB (8 bits a level).
 uint32_t ScaledPixel(const GraphicsScreen& screen, int x, int y, int pixel_columns,

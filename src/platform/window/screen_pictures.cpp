@@ -1,6 +1,6 @@
 #include "platform/window/screen_pictures.h"
 
-#include "platform/terminal/half_block_painter.h"
+#include "platform/graphics_screen.h"
 #include "platform/terminal/text_painter.h"
 
 namespace kelpo {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/terminal/half_block_painter.h"
+#include "platform/graphics_screen.h"
 
 namespace kelpo {
 namespace {
