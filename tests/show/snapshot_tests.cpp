@@ -1,5 +1,7 @@
 #include "tools/snapshot/snapshot.h"
 
+#include <stdlib.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,10 +20,12 @@ std::string Contents(const std::string& path) {
 
 class SnapshotTool : public ::testing::Test {
  protected:
+  // A folder of its own, so that runs from several build trees at once do
+  // not share it.
   void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("kelpo-snapshot-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(folder_);
+    std::string pattern = (std::filesystem::temp_directory_path() / "kelpo-snapshot-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
 
