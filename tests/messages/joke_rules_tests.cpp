@@ -131,9 +131,25 @@ TEST(JokeList, NamesEachBadLineAndRepeatsRegardlessOfCase) {
   EXPECT_EQ(problems[2].line, 10);
 }
 
+// A setup or a punch line told again says nothing new, however its letters,
+// signs or blanks are set; a setup and a punch line seen before in two
+// different jokes are each named with the joke they come from.
+TEST(JokeList, NamesASetupOrPunchLineThatComesAgain) {
+  const std::vector<Joke> jokes = {{"Why did the disk spin?", "To get ahead.", 1, 2},
+                                   {"WHY DID THE DISK SPIN", "It was dizzy.", 4, 5},
+                                   {"Who spun the disk?", "to get  ahead!", 7, 8},
+                                   {"Why did the disk stop?", "It was tired.", 10, 11},
+                                   {"Why did the disk spin?", "It was tired!", 13, 14}};
+  EXPECT_EQ(CheckJokes(jokes, std::nullopt),
+            (std::vector<Problem>{{4, "the setup repeats the setup at line 1"},
+                                  {8, "the punch line repeats the punch line at line 2"},
+                                  {13, "the setup repeats the setup at line 1"},
+                                  {14, "the punch line repeats the punch line at line 11"}}));
+}
+
 TEST(JokeList, CountIsCheckedWhenAskedAndNeverAboveTheRoom) {
   std::vector<Joke> jokes;
-  for (int i = 1; i <= 235; ++i) jokes.push_back({"Joke " + std::to_string(i), "Ha", 3 * i, 3 * i + 1});
+  for (int i = 1; i <= 235; ++i) jokes.push_back({"Joke " + std::to_string(i), "Ha " + std::to_string(i), 3 * i, 3 * i + 1});
   EXPECT_EQ(CheckJokes({jokes.begin(), jokes.begin() + 234}, 234), std::vector<Problem>{});
   EXPECT_EQ(CheckJokes({jokes.begin(), jokes.begin() + 233}, 234),
             (std::vector<Problem>{{0, "the list holds 233 jokes; 234 are required"}}));

@@ -54,6 +54,23 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
   return lines;
 }
 
+// A line as the reader takes it in: its words in capitals, the signs and the
+// spacing between them aside, so that "Reboot." and "REBOOT!" read as one.
+std::string WordsAsRead(std::string_view line) {
+  std::string words;
+  bool blank_pending = false;
+  for (const char c : BigTextCapitals(std::string(line))) {
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
+      if (blank_pending && !words.empty()) words += ' ';
+      blank_pending = false;
+      words += c;
+    } else if (c == ' ') {
+      blank_pending = true;
+    }
+  }
+  return words;
+}
+
 }  // namespace
 
 ParsedJokes ParseJokeSource(std::string_view text) {
@@ -135,8 +152,10 @@ std::optional<std::string> ShowingProblem(std::string_view line) {
 std::vector<Problem> CheckJokes(const std::vector<Joke>& jokes,
                                 std::optional<int> required_count) {
   std::vector<Problem> problems;
-  // Where each joke, as shown, first stood.
-  std::map<std::string, int> first_seen;
+  // Where each setup and each punch line, as read, first stood: a joke
+  // whose setup or punch line comes again tells the reader nothing new.
+  std::map<std::string, const Joke*> first_setup;
+  std::map<std::string, const Joke*> first_punch_line;
   for (const Joke& joke : jokes) {
     const int lines[] = {joke.line1_at, joke.line2_at};
     const std::string* texts[] = {&joke.line1, &joke.line2};
@@ -151,12 +170,21 @@ std::vector<Problem> CheckJokes(const std::vector<Joke>& jokes,
       }
     }
     if (!showable) continue;
-    const auto [seen, is_new] =
-        first_seen.emplace(BigTextCapitals(joke.line1) + '\n' + BigTextCapitals(joke.line2),
-                           joke.line1_at);
-    if (!is_new) {
+    const auto [setup, new_setup] = first_setup.emplace(WordsAsRead(joke.line1), &joke);
+    const auto [punch_line, new_punch_line] =
+        first_punch_line.emplace(WordsAsRead(joke.line2), &joke);
+    if (!new_setup && !new_punch_line && setup->second == punch_line->second) {
       problems.push_back({joke.line1_at, "the joke repeats the joke at line " +
-                                                std::to_string(seen->second)});
+                                             std::to_string(setup->second->line1_at)});
+      continue;
+    }
+    if (!new_setup) {
+      problems.push_back({joke.line1_at, "the setup repeats the setup at line " +
+                                             std::to_string(setup->second->line1_at)});
+    }
+    if (!new_punch_line) {
+      problems.push_back({joke.line2_at, "the punch line repeats the punch line at line " +
+                                             std::to_string(punch_line->second->line2_at)});
     }
   }
   const int count = static_cast<int>(jokes.size());

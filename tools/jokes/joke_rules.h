@@ -57,9 +57,11 @@ CodePageLine ToCodePage(std::string_view utf8_line);
 // too: an empty line ends the jokes file, and an outer blank shifts the row.
 std::optional<std::string> ShowingProblem(std::string_view line);
 
-// Every rule for the whole list: each line shown whole and drawable, no joke
-// twice (letter case aside, as they are shown in capitals), at most as many
-// jokes as KELPO.DAT has room for, and exactly required_count when given.
+// Every rule for the whole list: each line shown whole and drawable; no two
+// jokes with the same setup or the same punch line, read as the show puts
+// them up (in capitals, so letter case aside) and signs and spacing aside;
+// at most as many jokes as KELPO.DAT has room for, and exactly
+// required_count when given.
 std::vector<Problem> CheckJokes(const std::vector<Joke>& jokes,
                                 std::optional<int> required_count);
 
