@@ -7,11 +7,11 @@
 #include <string>
 
 #include "app/command_line.h"
-#include "app/program.h"
+#include "backends/headless/headless_backend.h"
 #include "fuzz_support.h"
-#include "platform/errors.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/pc.h"
+#include "pc/errors.h"
+#include "pc/pc.h"
+#include "program/program.h"
 
 namespace {
 

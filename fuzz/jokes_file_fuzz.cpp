@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
-#include "app/program.h"
+#include "backends/headless/headless_backend.h"
 #include "fuzz_support.h"
 #include "messages/jokes_file.h"
-#include "platform/errors.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/pc.h"
+#include "pc/errors.h"
+#include "pc/pc.h"
+#include "program/program.h"
 
 namespace {
 

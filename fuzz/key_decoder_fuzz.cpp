@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "backends/terminal/key_decoder.h"
 #include "fuzz_support.h"
-#include "platform/terminal/key_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view input(reinterpret_cast<const char*>(data), size);

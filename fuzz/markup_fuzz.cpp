@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "backends/headless/headless_backend.h"
 #include "fuzz_support.h"
-#include "platform/errors.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/pc.h"
+#include "pc/errors.h"
+#include "pc/pc.h"
 #include "text/markup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

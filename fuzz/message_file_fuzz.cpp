@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
-#include "app/program.h"
+#include "backends/headless/headless_backend.h"
 #include "fuzz_support.h"
 #include "messages/message_file.h"
-#include "platform/errors.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/pc.h"
+#include "pc/errors.h"
+#include "pc/pc.h"
+#include "program/program.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

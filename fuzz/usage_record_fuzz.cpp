@@ -10,13 +10,13 @@
 #include <cstdint>
 #include <string>
 
-#include "app/number_text.h"
-#include "app/program.h"
 #include "app/usage_record.h"
+#include "backends/headless/headless_backend.h"
 #include "fuzz_support.h"
-#include "platform/errors.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/pc.h"
+#include "pc/errors.h"
+#include "pc/pc.h"
+#include "program/number_text.h"
+#include "program/program.h"
 
 namespace {
 

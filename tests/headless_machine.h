@@ -7,9 +7,9 @@
 #include <span>
 #include <string>
 
-#include "app/program.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/pc.h"
+#include "backends/headless/headless_backend.h"
+#include "pc/pc.h"
+#include "program/program.h"
 
 namespace kelpo::testing {
 

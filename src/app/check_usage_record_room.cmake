@@ -1,9 +1,10 @@
 # Run after KELPO.EXE is linked: fails the build unless the usage record
-# (file offsets 119,990 to 119,999) lies inside the zero-filled room section
-# and still holds zeros.
-#   cmake -DEXE=<path> -DREADELF=<readelf> -P check_usage_record_room.cmake
-set(record_offset 119990)
-set(record_length 10)
+# (record RECORD_NUMBER of RECORD_LENGTH-byte records) lies inside the
+# zero-filled room section and still holds zeros.
+#   cmake -DEXE=<path> -DREADELF=<readelf> -DRECORD_NUMBER=<n> -DRECORD_LENGTH=<bytes>
+#         -P check_usage_record_room.cmake
+set(record_length ${RECORD_LENGTH})
+math(EXPR record_offset "(${RECORD_NUMBER} - 1) * ${RECORD_LENGTH}")
 
 execute_process(COMMAND ${READELF} -S -W ${EXE} OUTPUT_VARIABLE sections RESULT_VARIABLE status)
 if(NOT status EQUAL 0)

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/exit_codes.h"
-#include "app/number_text.h"
-#include "platform/errors.h"
+#include "pc/errors.h"
+#include "pc/exit_codes.h"
+#include "program/number_text.h"
 #include "text/help_screen.h"
 #include "text/markup.h"
 

@@ -11,7 +11,7 @@
 // Anything else ends the program with a one-line complaint.
 #pragma once
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace kelpo {
 

@@ -3,10 +3,10 @@
 #include <initializer_list>
 #include <string>
 
-#include "app/exit_codes.h"
-#include "app/exit_report.h"
-#include "app/number_text.h"
-#include "platform/errors.h"
+#include "pc/errors.h"
+#include "pc/exit_codes.h"
+#include "program/number_text.h"
+#include "text/exit_report.h"
 #include "text/markup.h"
 
 namespace kelpo {

@@ -3,10 +3,10 @@
 #include <cstdint>
 
 #include "app/error_trap.h"
-#include "app/exit_codes.h"
-#include "app/program.h"
 #include "app/startup.h"
-#include "platform/errors.h"
+#include "pc/errors.h"
+#include "pc/exit_codes.h"
+#include "program/program.h"
 #include "show/graphics_show.h"
 
 namespace kelpo {

@@ -2,7 +2,7 @@
 // the way the run ends. main() and the whole-program tests both call it.
 #pragma once
 
-#include "platform/pc.h"
+#include "pc/pc.h"
 
 namespace kelpo {
 

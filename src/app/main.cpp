@@ -1,8 +1,8 @@
 // KELPO.EXE: the program on the user's own display, keyboard and clock,
 // looking for its files in the current directory.
 #include "app/kelpo.h"
-#include "platform/open_backend.h"
-#include "platform/pc.h"
+#include "app/open_backend.h"
+#include "pc/pc.h"
 
 int main(int argc, char** argv) {
   std::unique_ptr<kelpo::Backend> backend = kelpo::OpenUserBackend();

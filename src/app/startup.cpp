@@ -1,11 +1,11 @@
 #include "app/startup.h"
 
 #include "app/command_line.h"
-#include "app/exit_report.h"
 #include "app/usage_record.h"
 #include "messages/jokes_file.h"
 #include "messages/message_file.h"
 #include "show/graphics_show.h"
+#include "text/exit_report.h"
 #include "text/markup.h"
 #include "text/text_show.h"
 
@@ -29,7 +29,7 @@ void RunStartUp(Program& program) {
   pc.Step();
   settings.AnyKeyEnds = 1;
   settings.JokesOn = 1;
-  settings.Speed = 20;
+  settings.Speed = kDefaultSpeed;
   pc.Step();
   startup.LoadDate = pc.clock.CurrentDate();
   startup.LoadTime = pc.clock.CurrentTime();

@@ -3,7 +3,7 @@
 // the two shows.
 #pragma once
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace kelpo {
 

@@ -1,7 +1,7 @@
 #include "app/usage_record.h"
 
-#include "app/number_text.h"
-#include "platform/errors.h"
+#include "pc/errors.h"
+#include "program/number_text.h"
 
 namespace kelpo {
 

@@ -1,19 +1,20 @@
 // The usage count, kept as one record inside the program's own file: record
-// 12000 of KELPO.EXE read as 10-byte records, the ten bytes at offsets
-// 119,990 to 119,999. It holds two length bytes (low byte first) and the
+// kUsageRecordNumber of KELPO.EXE read as kUsageRecordLength-byte records
+// (both set once in the build, which also checks the built file's room for
+// them). It holds two length bytes (low byte first) and the
 // count as text in the number-to-text form (" 7"); the rest of the record is
 // left as the file holds it.
 #pragma once
 
 #include <cstdint>
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace kelpo {
 
 inline constexpr const char* kProgramFileName = "KELPO.EXE";
-inline constexpr int kUsageRecordLength = 10;
-inline constexpr int64_t kUsageRecordNumber = 12000;
+inline constexpr int kUsageRecordLength = KELPO_USAGE_RECORD_LENGTH;
+inline constexpr int64_t kUsageRecordNumber = KELPO_USAGE_RECORD_NUMBER;
 inline constexpr int64_t kUsageRecordOffset = (kUsageRecordNumber - 1) * kUsageRecordLength;
 
 // Proves KELPO.EXE is in the current directory (error 53 when not), reads the

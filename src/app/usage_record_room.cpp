@@ -1,5 +1,5 @@
 // Room in KELPO.EXE for the usage record. The program writes its run count
-// into its own file at offsets 119,990 to 119,999, so those bytes must be
+// into its own file (record kUsageRecordNumber, usage_record.h), so those bytes must be
 // ones the program never reads as code or data. This block of zeros is
 // linked early in the file (usage_record_room.ld) and is large enough to
 // cover that offset whatever precedes it; after the link,

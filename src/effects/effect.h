@@ -3,7 +3,7 @@
 // colour 1-240, choice 1-2. What an effect changes in them is not read back.
 #pragma once
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace kelpo {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "effects/effect.h"
-#include "show/big_text.h"
-#include "show/delay.h"
+#include "font/big_text.h"
+#include "program/delay.h"
 
 namespace kelpo {
 

@@ -2,7 +2,7 @@
 // step and the colour one attribute further each step, so that the figure
 // seems to grow out of its centre (choice 1) or shrink into it (choice 2).
 #include "effects/effect.h"
-#include "show/delay.h"
+#include "program/delay.h"
 
 namespace kelpo {
 namespace {

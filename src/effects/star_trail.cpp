@@ -2,7 +2,7 @@
 // each copy moved sideways or up and down by a random shift, or made smaller,
 // and drawn in the next colour of a random colour stride.
 #include "effects/effect.h"
-#include "show/delay.h"
+#include "program/delay.h"
 
 namespace kelpo {
 namespace {

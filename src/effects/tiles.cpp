@@ -2,7 +2,7 @@
 // one across the screen column by column, each in the next colour of a
 // random colour stride, with a pause per tile.
 #include "effects/effect.h"
-#include "show/delay.h"
+#include "program/delay.h"
 
 namespace kelpo {
 namespace {

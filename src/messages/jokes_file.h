@@ -2,8 +2,8 @@
 // fixed offset; read into the jokes list.
 #pragma once
 
-#include "app/program.h"
-#include "platform/files.h"
+#include "pc/files.h"
+#include "program/program.h"
 
 namespace kelpo {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "show/big_text.h"
+#include "font/big_text.h"
 
 namespace kelpo {
 

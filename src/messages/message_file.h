@@ -1,7 +1,7 @@
 // KELPO.ADV: the user's message, plain text; "|" starts a comment line.
 #pragma once
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace kelpo {
 

@@ -1,8 +1,8 @@
 #include "show/graphics_show.h"
 
-#include "show/big_font.h"
-#include "show/big_text.h"
-#include "show/delay.h"
+#include "font/big_font.h"
+#include "font/big_text.h"
+#include "program/delay.h"
 #include "show/show_loop.h"
 
 namespace kelpo {

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace kelpo {
 

@@ -1,6 +1,6 @@
 #include <array>
 
-#include "platform/graphics_screen.h"
+#include "pc/graphics_screen.h"
 #include "show/graphics_show.h"
 
 namespace kelpo {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/exit_report.h"
 #include "effects/effect.h"
+#include "text/exit_report.h"
 
 namespace kelpo {
 namespace {

@@ -2,8 +2,8 @@
 // draws the effect number and its five parameters and runs that effect.
 #pragma once
 
-#include "app/program.h"
-#include "platform/random.h"
+#include "pc/random.h"
+#include "program/program.h"
 
 namespace kelpo {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/exit_codes.h"
-#include "platform/errors.h"
+#include "pc/errors.h"
+#include "pc/exit_codes.h"
 #include "text/markup.h"
 
 namespace kelpo {

@@ -1,7 +1,7 @@
 // The two-page help screen of the switch -?.
 #pragma once
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace kelpo {
 

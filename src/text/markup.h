@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "platform/pc.h"
+#include "pc/pc.h"
 
 namespace kelpo {
 

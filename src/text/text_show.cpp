@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "show/delay.h"
+#include "program/delay.h"
 
 namespace kelpo {
 namespace {

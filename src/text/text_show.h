@@ -2,7 +2,7 @@
 // screen in random characters and colours.
 #pragma once
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace kelpo {
 

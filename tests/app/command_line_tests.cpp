@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "app/command_line.h"
-#include "app/exit_codes.h"
 #include "headless_machine.h"
-#include "platform/errors.h"
+#include "pc/errors.h"
+#include "pc/exit_codes.h"
 #include "test_names.h"
 
 namespace kelpo::testing {

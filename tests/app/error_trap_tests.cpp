@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "app/error_trap.h"
-#include "app/exit_codes.h"
 #include "headless_machine.h"
-#include "platform/errors.h"
+#include "pc/errors.h"
+#include "pc/exit_codes.h"
 
 namespace kelpo::testing {
 namespace {

@@ -12,11 +12,11 @@
 #include <gtest/gtest.h>
 
 #include "app/kelpo.h"
-#include "app/program.h"
+#include "backends/headless/headless_backend.h"
 #include "headless_machine.h"
 #include "messages/jokes_file.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/pc.h"
+#include "pc/pc.h"
+#include "program/program.h"
 #include "program_file.h"
 
 namespace kelpo::testing {

@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/exit_codes.h"
 #include "hardening/program_copy.h"
+#include "pc/exit_codes.h"
 #include "test_names.h"
 
 namespace kelpo::testing {

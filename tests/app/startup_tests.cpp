@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/exit_codes.h"
 #include "kelpo_run.h"
+#include "pc/exit_codes.h"
 
 namespace kelpo::testing {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "effects/drawing_fixture.h"
 #include "effects/effect.h"
-#include "platform/errors.h"
+#include "pc/errors.h"
 
 namespace kelpo {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "effects/drawing_fixture.h"
 #include "effects/effect.h"
-#include "show/big_font.h"
-#include "show/big_text.h"
+#include "font/big_font.h"
+#include "font/big_text.h"
 
 namespace kelpo {
 namespace {

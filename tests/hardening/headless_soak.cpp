@@ -16,10 +16,10 @@
 #include <string>
 
 #include "app/kelpo.h"
+#include "backends/headless/headless_backend.h"
 #include "hardening/memory_use.h"
-#include "platform/errors.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/pc.h"
+#include "pc/errors.h"
+#include "pc/pc.h"
 
 namespace {
 

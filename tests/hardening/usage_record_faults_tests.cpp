@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/exit_codes.h"
-#include "platform/files.h"
 #include "hardening/program_copy.h"
+#include "pc/exit_codes.h"
+#include "pc/files.h"
 
 namespace kelpo::testing {
 namespace {

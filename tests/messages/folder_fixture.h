@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/program.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/pc.h"
+#include "backends/headless/headless_backend.h"
+#include "pc/pc.h"
+#include "program/program.h"
 
 namespace kelpo::testing {
 

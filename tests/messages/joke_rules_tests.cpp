@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "font/big_font.h"
+#include "font/big_text.h"
 #include "headless_machine.h"
 #include "messages/folder_fixture.h"
 #include "messages/jokes_file.h"
-#include "show/big_font.h"
-#include "show/big_text.h"
 
 namespace kelpo::jokes {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "messages/folder_fixture.h"
-#include "platform/errors.h"
+#include "pc/errors.h"
 
 namespace kelpo {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "messages/folder_fixture.h"
-#include "platform/errors.h"
+#include "pc/errors.h"
 
 namespace kelpo {
 namespace {

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/errors.h"
-#include "platform/headless/headless_backend.h"
-#include "show/big_font.h"
-#include "show/big_text.h"
+#include "backends/headless/headless_backend.h"
+#include "font/big_font.h"
+#include "font/big_text.h"
+#include "pc/errors.h"
 #include "show_machine.h"
 
 namespace kelpo {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/graphics_screen.h"
+#include "pc/graphics_screen.h"
 #include "show/graphics_show.h"
 #include "show_machine.h"
 

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "effects/effect.h"
-#include "platform/errors.h"
+#include "pc/errors.h"
 #include "show_machine.h"
 
 namespace kelpo {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/errors.h"
+#include "pc/errors.h"
 #include "text/text_screen_fixture.h"
 
 namespace kelpo {

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/errors.h"
+#include "pc/errors.h"
 #include "text/text_screen_fixture.h"
 
 namespace kelpo {

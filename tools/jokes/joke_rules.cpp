@@ -2,9 +2,9 @@
 
 #include <map>
 
+#include "font/big_font_glyphs.h"
+#include "font/big_text.h"
 #include "messages/jokes_file.h"
-#include "show/big_font_glyphs.h"
-#include "show/big_text.h"
 
 namespace kelpo::jokes {
 

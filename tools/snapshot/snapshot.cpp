@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/program.h"
+#include "backends/headless/headless_backend.h"
+#include "backends/headless/screen_png.h"
 #include "messages/jokes_file.h"
 #include "messages/message_file.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/pc.h"
-#include "platform/screen_png.h"
+#include "pc/pc.h"
+#include "program/program.h"
 #include "show/graphics_show.h"
 
 namespace kelpo::snapshot {

@@ -1,0 +1,14 @@
+// Chooses how a real run is shown: a window when a display can be opened,
+// else the terminal (graphics drawn in it with half blocks), else plain
+// output when stdout is no terminal. main() is its only caller.
+#pragma once
+
+#include <memory>
+
+#include "pc/backend.h"
+
+namespace kelpo {
+
+std::unique_ptr<Backend> OpenUserBackend();
+
+}  // namespace kelpo

@@ -1,0 +1,241 @@
+#include "backends/terminal/terminal_backend.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "backends/terminal/escapes.h"
+#include "backends/terminal/key_decoder.h"
+#include "pc/cp437.h"
+#include "pc/fd_io.h"
+#include "pc/pc.h"
+
+namespace kelpo {
+
+namespace {
+
+// The text screen need not be redrawn more often than the display refreshes;
+// the half-block picture costs far more bytes, so it gets half that.
+constexpr int64_t kTextFrameUs = 1'000'000 / 60;
+constexpr int64_t kGraphicsFrameUs = 1'000'000 / 30;
+// How long the terminal has to answer where its cursor is.
+constexpr int64_t kCursorAnswerUs = 300'000;
+
+bool TerminalTakesTrueColour() {
+  const char* colour_term = std::getenv("COLORTERM");
+  return colour_term != nullptr &&
+         (std::strstr(colour_term, "truecolor") != nullptr ||
+          std::strstr(colour_term, "24bit") != nullptr);
+}
+
+// Finds the cursor position report ESC [ row ; column R in input; removes it
+// and gives row and column.
+bool TakeCursorReport(std::string& input, int& row, int& column) {
+  for (size_t start = input.find("\x1b["); start != std::string::npos;
+       start = input.find("\x1b[", start + 1)) {
+    size_t at = start + 2;
+    int numbers[2] = {0, 0};
+    int index = 0;
+    bool digits = false;
+    for (; at < input.size(); ++at) {
+      const char c = input[at];
+      if (c >= '0' && c <= '9') {
+        numbers[index] = AddSequenceDigit(numbers[index], c);
+        digits = true;
+      } else if (c == ';' && index == 0 && digits) {
+        index = 1;
+        digits = false;
+      } else {
+        break;
+      }
+    }
+    if (at < input.size() && input[at] == 'R' && index == 1 && digits) {
+      row = numbers[0];
+      column = numbers[1];
+      input.erase(start, at + 1 - start);
+      return true;
+    }
+  }
+  return false;
+}
+
+// The last text row that shows anything but blank black cells; 0 for none.
+int LastWrittenRow(const TextScreen& text) {
+  for (int row = kTextRows; row >= 1; --row) {
+    for (int column = 1; column <= kTextColumns; ++column) {
+      const TextCell& cell = text.Cell(row, column);
+      if (!ShowsBlank(cell.code) || (cell.background & 7) != 0) return row;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::unique_ptr<TerminalBackend> TerminalBackend::Open(int in_fd, int out_fd) {
+  if (!isatty(in_fd) || !isatty(out_fd)) return nullptr;
+  std::unique_ptr<TerminalBackend> backend(new TerminalBackend(in_fd, out_fd));
+  if (!backend->session_.Begin(in_fd, out_fd)) return nullptr;
+  backend->FindCursor();
+  return backend;
+}
+
+TerminalBackend::TerminalBackend(int in_fd, int out_fd)
+    : out_fd_(out_fd), input_(in_fd), true_colour_(TerminalTakesTrueColour()) {
+  TerminalSession::Measure(out_fd_, columns_, rows_);
+}
+
+void TerminalBackend::Write(const std::string& bytes) { WriteAll(out_fd_, bytes); }
+
+void TerminalBackend::FindCursor() {
+  Write("\x1b[6n");
+  const int64_t deadline_us = pacer_.WallUs() + kCursorAnswerUs;
+  int row = 0, column = 0;
+  while (!TakeCursorReport(input_.Unread(), row, column)) {
+    const int64_t left_us = deadline_us - pacer_.WallUs();
+    if (left_us <= 0 || !WaitReadable(input_.WatchedFd(), left_us)) return;
+    input_.Read(pacer_.WallUs());
+  }
+  start_row_ = std::clamp(row, 1, rows_);
+  start_column_ = std::clamp(column, 1, kTextColumns);
+}
+
+void TerminalBackend::Attach(Pc& pc) {
+  if (attached_) return;
+  attached_ = true;
+  if (start_row_ == 0) {
+    // The terminal did not say where its cursor is: start on a cleared one.
+    Write("\x1b[0m\x1b[H\x1b[2J");
+    start_row_ = 1;
+    start_column_ = 1;
+  }
+  // The 25 text rows are those that hold the user's cursor: from the top of
+  // the terminal, or ending on the cursor's row when it is further down.
+  inline_row_ = std::min(start_row_, kTextRows);
+  top_row_ = start_row_ - inline_row_ + 1;
+  pc.text.MoveCursor(inline_row_, start_column_);
+  // The terminal still shows the user's own text; the program's blank
+  // screen does not wipe it out.
+  text_painter_.Adopt(pc.text);
+  shown_generation_ = pc.text.Generation();
+}
+
+TextView TerminalBackend::View() const {
+  return {layout_ == Layout::kInline ? top_row_ : 1, columns_, rows_, true_colour_};
+}
+
+void TerminalBackend::ShowFullScreen() {
+  layout_ = Layout::kFull;
+  Write("\x1b[0m\x1b[H\x1b[2J");
+  text_painter_.Forget();
+  shown_generation_ = ~uint64_t{0};
+}
+
+void TerminalBackend::ShowGraphics() {
+  layout_ = Layout::kGraphics;
+  Write("\x1b[0m\x1b[?25l\x1b[H\x1b[2J");
+  half_blocks_.Reset(columns_, rows_);
+  repaint_graphics_ = true;
+}
+
+void TerminalBackend::TakeResize() {
+  if (!TerminalSession::TakeResized()) return;
+  TerminalSession::Measure(out_fd_, columns_, rows_);
+  switch (layout_) {
+    case Layout::kInline:
+      break;  // the user's text around it is the terminal's business
+    case Layout::kFull:
+      ShowFullScreen();
+      break;
+    case Layout::kGraphics:
+      ShowGraphics();
+      break;
+  }
+  next_frame_wall_us_ = 0;
+}
+
+void TerminalBackend::Present(Pc& pc) {
+  if (pacer_.WallUs() < next_frame_wall_us_) return;
+  if (layout_ == Layout::kGraphics) {
+    DirtyTiles dirty = pc.graphics.TakeDirtyTiles();
+    if (pc.graphics.TakePaletteChanged() || repaint_graphics_) dirty.set();
+    repaint_graphics_ = false;
+    if (dirty.none()) return;
+    Write(half_blocks_.Paint(pc.graphics, dirty));
+    next_frame_wall_us_ = pacer_.WallUs() + kGraphicsFrameUs;
+    return;
+  }
+  if (pc.text.Generation() == shown_generation_) return;
+  // Anything beyond the user's own row is a full screen of the program's.
+  if (layout_ == Layout::kInline && text_painter_.ChangedOutsideRow(pc.text, inline_row_)) {
+    ShowFullScreen();
+  }
+  Write(text_painter_.Paint(pc.text, View()));
+  shown_generation_ = pc.text.Generation();
+  next_frame_wall_us_ = pacer_.WallUs() + kTextFrameUs;
+}
+
+void TerminalBackend::Poll(Pc& pc) {
+  const int64_t program_us = pc.clock.ProgramUs();
+  if (!pacer_.Due(program_us)) return;
+  Attach(pc);
+  TakeResize();
+  input_.Take(pc.keyboard, pacer_.WallUs());
+  Present(pc);
+  // Wall time catches up with program time; keys that come meanwhile are
+  // taken at once, so the End key works within the sleep.
+  for (int64_t sleep_us = pacer_.Check(program_us); sleep_us > 0;
+       sleep_us = pacer_.Check(program_us)) {
+    if (WaitReadable(input_.WatchedFd(), sleep_us)) input_.Take(pc.keyboard, pacer_.WallUs());
+    TakeResize();
+  }
+}
+
+void TerminalBackend::WaitForInput(Pc& pc, int64_t wait_us) {
+  Attach(pc);
+  TakeResize();
+  next_frame_wall_us_ = 0;
+  Present(pc);
+  pc.clock.Advance(input_.WaitForKeys(pc.keyboard, wait_us, pacer_));
+  TakeResize();
+}
+
+void TerminalBackend::ModeChanged(Pc& pc) {
+  Attach(pc);
+  if (pc.Mode() == DisplayMode::kGraphics) {
+    ShowGraphics();
+  } else {
+    ShowFullScreen();
+  }
+  next_frame_wall_us_ = 0;
+  Present(pc);
+}
+
+void TerminalBackend::ProgramEnding(Pc& pc, int /*exit_code*/) {
+  if (ended_) return;
+  ended_ = true;
+  Attach(pc);
+  next_frame_wall_us_ = 0;
+  Present(pc);
+  // The last screen stays; the shell's prompt comes on the row after it.
+  std::string out = "\x1b[0m";
+  int last_row = 0;
+  if (layout_ == Layout::kGraphics) {
+    last_row = LayoutFor(columns_, rows_).cell_rows;
+  } else {
+    const int text_row = LastWrittenRow(pc.text);
+    if (text_row > 0) last_row = View().top_row + text_row - 1;
+  }
+  if (last_row > 0) {
+    out += MoveTo(std::min(last_row, rows_), 1) + "\r\n";
+  } else {
+    // Nothing was written: the prompt comes back where the cursor was.
+    out += MoveTo(start_row_, start_column_);
+  }
+  Write(out);
+  session_.End();
+}
+
+}  // namespace kelpo

@@ -1,0 +1,82 @@
+// The backend for a run in the user's terminal: the text screen is the
+// terminal itself, the graphics show is drawn in it with half blocks, and
+// the keys come from it in raw mode.
+//
+// The text screen has 25 rows; the terminal may have more or fewer. Until
+// the program shows its first full screen, the text rows lie so that the
+// user's cursor is on its own row (the loading line and the complaint about
+// the command line appear where the user typed the command, and the rest of
+// the terminal is left alone). A full screen (the help, a report, the
+// text-mode show) clears the terminal and takes the 25 rows at its top.
+// Whatever does not fit is clipped.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "backends/terminal/half_block_painter.h"
+#include "backends/terminal/key_input.h"
+#include "backends/terminal/terminal_session.h"
+#include "backends/terminal/text_painter.h"
+#include "pc/backend.h"
+#include "pc/realtime_pacer.h"
+
+namespace kelpo {
+
+class TerminalBackend : public Backend {
+ public:
+  // Takes over the terminal on in_fd/out_fd; nullptr when it is no terminal.
+  static std::unique_ptr<TerminalBackend> Open(int in_fd, int out_fd);
+
+  void Poll(Pc& pc) override;
+  void WaitForInput(Pc& pc, int64_t wait_us) override;
+  void ModeChanged(Pc& pc) override;
+  void ProgramEnding(Pc& pc, int exit_code) override;
+
+ private:
+  enum class Layout {
+    kInline,    // text rows placed around the user's cursor, nothing cleared
+    kFull,      // the text screen at the top of the cleared terminal
+    kGraphics,  // the picture in half blocks
+  };
+
+  TerminalBackend(int in_fd, int out_fd);
+  // Asks the terminal where its cursor is; keys typed meanwhile are kept.
+  void FindCursor();
+  // On the first call from the program: the text screen's cursor goes where
+  // the user's is.
+  void Attach(Pc& pc);
+  void TakeResize();
+  void Present(Pc& pc);
+  void ShowFullScreen();
+  void ShowGraphics();
+  TextView View() const;
+  void Write(const std::string& bytes);
+
+  int out_fd_;
+  KeyInput input_;
+  TerminalSession session_;
+  RealtimePacer pacer_;
+  int columns_ = 80;
+  int rows_ = 25;
+  bool true_colour_ = false;
+
+  // Where the user's cursor was when the program started (terminal rows and
+  // columns from 1; row 0 when the terminal did not say).
+  int start_row_ = 0;
+  int start_column_ = 1;
+  bool attached_ = false;
+
+  Layout layout_ = Layout::kInline;
+  int top_row_ = 1;     // terminal row of text row 1
+  int inline_row_ = 1;  // the text row the user's cursor was on
+  TextPainter text_painter_;
+  HalfBlockPainter half_blocks_;
+  uint64_t shown_generation_ = ~uint64_t{0};
+  bool repaint_graphics_ = false;
+  int64_t next_frame_wall_us_ = 0;
+  bool ended_ = false;
+};
+
+}  // namespace kelpo

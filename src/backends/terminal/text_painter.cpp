@@ -1,0 +1,100 @@
+#include "backends/terminal/text_painter.h"
+
+#include <algorithm>
+
+#include "backends/terminal/escapes.h"
+#include "pc/cp437.h"
+#include "pc/text_colours.h"
+
+namespace kelpo {
+
+namespace {
+
+// The ANSI colour number (30 + n is its foreground) of each VGA colour 0-7:
+// the VGA counts blue as bit 0, ANSI counts red as bit 0.
+constexpr std::array<int, 8> kAnsiOfVga = {0, 4, 2, 6, 1, 5, 3, 7};
+
+}  // namespace
+
+std::string TextColourSgr(const TextCell& cell, bool true_colour) {
+  const int foreground = cell.foreground & 15;
+  const int background = cell.background & 7;
+  std::string sgr = (cell.foreground & 16) != 0 ? "0;5" : "0";
+  if (true_colour) {
+    sgr += ";38;2;" + RgbParameters(VgaTextRgb(foreground));
+    sgr += ";48;2;" + RgbParameters(VgaTextRgb(background));
+  } else {
+    const int ansi = kAnsiOfVga[foreground & 7];
+    sgr += ";" + std::to_string(foreground >= 8 ? 90 + ansi : 30 + ansi);
+    sgr += ";" + std::to_string(40 + kAnsiOfVga[background]);
+  }
+  return sgr;
+}
+
+void TextPainter::Forget() {
+  for (auto& row : known_) row.fill(false);
+  current_sgr_.clear();
+  cursor_visible_ = -1;
+}
+
+void TextPainter::Adopt(const TextScreen& text) {
+  for (int row = 1; row <= kTextRows; ++row) {
+    for (int column = 1; column <= kTextColumns; ++column) {
+      shown_[row - 1][column - 1] = text.Cell(row, column);
+      known_[row - 1][column - 1] = true;
+    }
+  }
+}
+
+bool TextPainter::ChangedOutsideRow(const TextScreen& text, int row) const {
+  for (int r = 1; r <= kTextRows; ++r) {
+    if (r == row) continue;
+    for (int column = 1; column <= kTextColumns; ++column) {
+      if (!known_[r - 1][column - 1] || shown_[r - 1][column - 1] != text.Cell(r, column)) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+std::string TextPainter::Paint(const TextScreen& text, const TextView& view) {
+  std::string out;
+  const int visible_columns = std::min(kTextColumns, view.terminal_columns);
+  for (int row = 1; row <= kTextRows; ++row) {
+    const int terminal_row = view.top_row + row - 1;
+    if (terminal_row < 1 || terminal_row > view.terminal_rows) continue;
+    // The column the terminal's cursor stands in after the last write on
+    // this row; 0 when it must be moved there.
+    int next_column = 0;
+    for (int column = 1; column <= visible_columns; ++column) {
+      const TextCell& cell = text.Cell(row, column);
+      bool& known = known_[row - 1][column - 1];
+      TextCell& shown = shown_[row - 1][column - 1];
+      if (known && shown == cell) continue;
+      if (next_column != column) out += MoveTo(terminal_row, column);
+      const std::string sgr = TextColourSgr(cell, view.true_colour);
+      if (sgr != current_sgr_) {
+        out += "\x1b[" + sgr + "m";
+        current_sgr_ = sgr;
+      }
+      out += Cp437ToUtf8(cell.code);
+      shown = cell;
+      known = true;
+      // In the terminal's last column the cursor stays put.
+      next_column = column < view.terminal_columns ? column + 1 : 0;
+    }
+  }
+  const int cursor_row = view.top_row + text.CursorRow() - 1;
+  const bool cursor_on_terminal = cursor_row >= 1 && cursor_row <= view.terminal_rows &&
+                                  text.CursorColumn() <= view.terminal_columns;
+  const bool cursor_visible = text.CursorVisible() && cursor_on_terminal;
+  if (cursor_on_terminal) out += MoveTo(cursor_row, text.CursorColumn());
+  if (static_cast<int>(cursor_visible) != cursor_visible_) {
+    out += cursor_visible ? "\x1b[?25h" : "\x1b[?25l";
+    cursor_visible_ = cursor_visible;
+  }
+  return out;
+}
+
+}  // namespace kelpo

@@ -1,0 +1,51 @@
+// The text screen on the user's terminal: writes only the cells that changed
+// since the last frame, each glyph in UTF-8 with its colours.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "pc/text_screen.h"
+
+namespace kelpo {
+
+// Where the text screen lies on the terminal and what the terminal can do.
+struct TextView {
+  int top_row = 1;         // the terminal row (from 1) that shows text row 1
+  int terminal_columns = 80;
+  int terminal_rows = 25;
+  bool true_colour = false;  // 24-bit colour, else the 16 ANSI colours
+};
+
+// The SGR parameters for one cell's colours, e.g. "0;5;38;2;170;170;170;48;2;0;0;0".
+std::string TextColourSgr(const TextCell& cell, bool true_colour);
+
+class TextPainter {
+ public:
+  // The terminal shows nothing of the text screen: the next Paint writes
+  // every cell.
+  void Forget();
+  // The terminal shows text as it stands (the user's own terminal text, which
+  // the program's blank screen must not wipe out): the next Paint writes only
+  // what changes from here.
+  void Adopt(const TextScreen& text);
+
+  // The bytes that bring the terminal from what it shows to text, then put
+  // the terminal's cursor where the text screen's is, shown or hidden.
+  // Cells off the terminal are clipped.
+  std::string Paint(const TextScreen& text, const TextView& view);
+
+  // Whether some cell on a row other than row has changed since the last
+  // Paint.
+  bool ChangedOutsideRow(const TextScreen& text, int row) const;
+
+ private:
+  std::array<std::array<TextCell, kTextColumns>, kTextRows> shown_{};
+  std::array<std::array<bool, kTextColumns>, kTextRows> known_{};
+  // The colours the terminal writes with now; empty when unknown.
+  std::string current_sgr_;
+  int cursor_visible_ = -1;  // -1 unknown
+};
+
+}  // namespace kelpo

@@ -1,0 +1,34 @@
+// What a key of the desktop keyboard does on the PC keyboard: SDL names a key
+// by its place (scancode) and by what the layout makes of it (keycode); the
+// BIOS wants a character and a scan code, or a modifier or lock change.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "pc/keyboard.h"
+
+namespace kelpo {
+
+struct WindowKey {
+  enum class Kind {
+    kNone,      // nothing the PC keyboard has (or Keypad 5 without Num Lock)
+    kStroke,    // a key press for the keyboard buffer
+    kModifier,  // Shift, Ctrl or Alt: held while down
+    kLock,      // Caps Lock, Num Lock, Scroll Lock, Insert: toggles on press
+  };
+  Kind kind = Kind::kNone;
+  KeyStroke stroke;
+  Modifier modifier = Modifier::kLeftShift;
+  Lock lock = Lock::kCapsLock;
+};
+
+// The press of a key, read as a BIOS with the US layout reads it under the
+// keyboard-state byte flags: Shift and Caps Lock choose the case, Ctrl makes
+// letters control codes, Alt makes typing keys extended keys, Num Lock (or
+// Shift) turns the keypad from cursor keys into digits. Characters come from
+// the desktop layout's keycode, scan codes from the key's place.
+WindowKey TranslateKey(SDL_Scancode scancode, SDL_Keycode keycode, uint8_t flags);
+
+}  // namespace kelpo

@@ -1,0 +1,99 @@
+#include "backends/window/screen_pictures.h"
+
+#include "pc/graphics_screen.h"
+#include "pc/text_colours.h"
+
+namespace kelpo {
+
+namespace {
+
+// The VGA's cursor: the two dot rows under the character's baseline.
+constexpr int kCursorFirstRow = 13;
+constexpr int kCursorLastRow = 14;
+
+// The line-drawing characters 0xC0-0xDF carry their eighth dot column on
+// into the ninth, so that boxes join up; the others leave it blank.
+bool ExtendsToNinthColumn(uint8_t code) { return code >= 0xC0 && code <= 0xDF; }
+
+void AddArea(std::vector<PixelRect>& changed, PixelRect area) {
+  if (!changed.empty()) {
+    PixelRect& last = changed.back();
+    // A run of tiles the same as the row above's: one area for both.
+    if (last.x == area.x && last.width == area.width && last.y + last.height == area.y) {
+      last.height += area.height;
+      return;
+    }
+  }
+  changed.push_back(area);
+}
+
+}  // namespace
+
+void GraphicsPicture::Update(GraphicsScreen& screen, bool everything,
+                             std::vector<PixelRect>& changed) {
+  DirtyTiles dirty = screen.TakeDirtyTiles();
+  if (screen.TakePaletteChanged() || everything) {
+    dirty.set();
+    for (int a = 0; a < 256; ++a) colours_[a] = PaletteRgb(screen.Colours()[a]);
+  }
+  if (dirty.none()) return;
+  const auto& pixels = screen.Pixels();
+  for (int tile_row = 0; tile_row < kDirtyRows; ++tile_row) {
+    for (int tile = 0; tile < kDirtyColumns;) {
+      if (!dirty[tile_row * kDirtyColumns + tile]) {
+        ++tile;
+        continue;
+      }
+      const int first = tile;
+      while (tile < kDirtyColumns && dirty[tile_row * kDirtyColumns + tile]) ++tile;
+      const PixelRect area{first * kDirtyTile, tile_row * kDirtyTile, (tile - first) * kDirtyTile,
+                           kDirtyTile};
+      for (int y = area.y; y < area.y + area.height; ++y) {
+        for (int x = area.x; x < area.x + area.width; ++x) {
+          rgb_[y * kScreenWidth + x] = colours_[pixels[y * kScreenWidth + x]];
+        }
+      }
+      AddArea(changed, area);
+    }
+  }
+}
+
+void TextPicture::DrawCell(int row, int column, const Look& look) {
+  const uint32_t paper = VgaTextRgb(look.cell.background & 7);
+  const uint32_t ink = VgaTextRgb(look.cell.foreground & 15);
+  const Glyph& glyph = glyphs_[look.cell.code];
+  const bool ninth = ExtendsToNinthColumn(look.cell.code);
+  for (int dot_row = 0; dot_row < kGlyphRows; ++dot_row) {
+    uint32_t* out = &rgb_[((row - 1) * kGlyphRows + dot_row) * kSize.width + (column - 1) * kCellWidth];
+    const bool cursor_row = look.cursor && dot_row >= kCursorFirstRow && dot_row <= kCursorLastRow;
+    const uint8_t bits = look.blanked ? 0 : glyph[dot_row];
+    for (int dot = 0; dot < 8; ++dot) out[dot] = (cursor_row || (bits & (0x80 >> dot))) ? ink : paper;
+    out[8] = (cursor_row || (ninth && (bits & 1))) ? ink : paper;
+  }
+}
+
+void TextPicture::Update(const TextScreen& text, int64_t now_us, bool everything,
+                         std::vector<PixelRect>& changed) {
+  const bool blink_off = now_us % kCharacterBlinkPeriodUs >= kCharacterBlinkPeriodUs / 2;
+  const bool cursor_shown = text.CursorVisible() && now_us % kCursorBlinkPeriodUs < kCursorBlinkPeriodUs / 2;
+  for (int row = 1; row <= kTextRows; ++row) {
+    int first_changed = 0, last_changed = 0;
+    for (int column = 1; column <= kTextColumns; ++column) {
+      const TextCell& cell = text.Cell(row, column);
+      const Look look{cell, blink_off && cell.foreground >= 16,
+                      cursor_shown && row == text.CursorRow() && column == text.CursorColumn()};
+      Look& shown = shown_[(row - 1) * kTextColumns + column - 1];
+      if (!everything && look == shown) continue;
+      shown = look;
+      DrawCell(row, column, look);
+      if (first_changed == 0) first_changed = column;
+      last_changed = column;
+    }
+    if (first_changed != 0) {
+      changed.push_back({(first_changed - 1) * kCellWidth, (row - 1) * kGlyphRows,
+                         (last_changed - first_changed + 1) * kCellWidth, kGlyphRows});
+    }
+  }
+}
+
+}  // namespace kelpo

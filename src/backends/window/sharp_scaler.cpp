@@ -1,0 +1,101 @@
+#include "backends/window/sharp_scaler.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace kelpo {
+
+namespace {
+
+// For each screen pixel along an axis, the window pixels that sample it.
+void SampledRanges(const std::vector<AxisSample>& samples, int screen_length,
+                   std::vector<int>& from, std::vector<int>& to) {
+  from.assign(static_cast<size_t>(screen_length), static_cast<int>(samples.size()));
+  to.assign(static_cast<size_t>(screen_length), 0);
+  for (int i = 0; i < static_cast<int>(samples.size()); ++i) {
+    for (const int s : {samples[i].first, samples[i].second}) {
+      from[s] = std::min(from[s], i);
+      to[s] = std::max(to[s], i + 1);
+    }
+  }
+}
+
+// a and b blended, weight/256 of b, channel by channel.
+uint32_t Blend(uint32_t a, uint32_t b, uint32_t weight) {
+  const uint32_t keep = 256 - weight;
+  const uint32_t red_blue = (((a & 0xFF00FF) * keep + (b & 0xFF00FF) * weight) >> 8) & 0xFF00FF;
+  const uint32_t green = (((a & 0x00FF00) * keep + (b & 0x00FF00) * weight) >> 8) & 0x00FF00;
+  return red_blue | green;
+}
+
+}  // namespace
+
+void SharpScaler::Layout(PixelSize screen, PixelRect picture) {
+  screen_ = screen;
+  picture_ = picture;
+  columns_ = SharpAxis(screen.width, picture.width);
+  rows_ = SharpAxis(screen.height, picture.height);
+  SampledRanges(columns_, screen.width, column_from_, column_to_);
+  SampledRanges(rows_, screen.height, row_from_, row_to_);
+}
+
+PixelRect SharpScaler::WindowArea(PixelRect area) const {
+  const int left = std::max(area.x, 0);
+  const int top = std::max(area.y, 0);
+  const int right = std::min(area.x + area.width, screen_.width);
+  const int bottom = std::min(area.y + area.height, screen_.height);
+  if (left >= right || top >= bottom || columns_.empty() || rows_.empty()) return {};
+  const int from_x = column_from_[left];
+  const int to_x = column_to_[right - 1];
+  const int from_y = row_from_[top];
+  const int to_y = row_to_[bottom - 1];
+  if (from_x >= to_x || from_y >= to_y) return {};
+  return {picture_.x + from_x, picture_.y + from_y, to_x - from_x, to_y - from_y};
+}
+
+PixelRect SharpScaler::Paint(const uint32_t* screen_rgb, PixelRect area, uint32_t* window_pixels,
+                             int window_pitch, ChannelShifts shifts) {
+  const PixelRect out = WindowArea(area);
+  if (out.width == 0) return out;
+  // Separably: each screen row the area needs is scaled across once, then
+  // each window row is one of those lines or a blend of two.
+  const auto scale_across = [&](int screen_row, std::vector<uint32_t>& line) {
+    const uint32_t* source = screen_rgb + static_cast<size_t>(screen_row) * screen_.width;
+    line.resize(static_cast<size_t>(out.width));
+    for (int x = 0; x < out.width; ++x) {
+      const AxisSample& column = columns_[static_cast<size_t>(out.x - picture_.x + x)];
+      const uint32_t rgb = source[column.first];
+      line[x] = column.weight == 0 ? rgb : Blend(rgb, source[column.second], column.weight);
+    }
+  };
+  const bool packed_as_is = shifts.red == 16 && shifts.green == 8 && shifts.blue == 0;
+  int upper_row = -1, lower_row = -1;
+  for (int y = out.y; y < out.y + out.height; ++y) {
+    const AxisSample& row = rows_[static_cast<size_t>(y - picture_.y)];
+    if (upper_row != row.first) {
+      // Moving down, the last lower line becomes the upper one.
+      if (lower_row == row.first) {
+        std::swap(upper_line_, lower_line_);
+        std::swap(upper_row, lower_row);
+      } else {
+        scale_across(row.first, upper_line_);
+        upper_row = row.first;
+      }
+    }
+    uint32_t* target = window_pixels + static_cast<size_t>(y) * window_pitch + out.x;
+    if (row.weight != 0 && lower_row != row.second) {
+      scale_across(row.second, lower_line_);
+      lower_row = row.second;
+    }
+    for (int x = 0; x < out.width; ++x) {
+      uint32_t rgb = upper_line_[x];
+      if (row.weight != 0) rgb = Blend(rgb, lower_line_[x], row.weight);
+      target[x] = packed_as_is ? rgb
+                               : ((rgb >> 16) & 0xFF) << shifts.red | ((rgb >> 8) & 0xFF) << shifts.green |
+                                     (rgb & 0xFF) << shifts.blue;
+    }
+  }
+  return out;
+}
+
+}  // namespace kelpo

@@ -1,0 +1,48 @@
+// Paints the sharp picture of a screen (pixels as 0xRRGGBB) into a window
+// surface of 32-bit pixels, one changed area at a time, so that a frame costs
+// what changed and not the whole window.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "backends/window/picture_fit.h"
+
+namespace kelpo {
+
+// Where red, green and blue sit in a 32-bit window pixel.
+struct ChannelShifts {
+  int red = 16;
+  int green = 8;
+  int blue = 0;
+};
+
+class SharpScaler {
+ public:
+  // The screen has screen.width x screen.height pixels; its picture lies at
+  // picture in the window.
+  void Layout(PixelSize screen, PixelRect picture);
+  const PixelRect& Picture() const { return picture_; }
+  const PixelSize& Screen() const { return screen_; }
+
+  // The window rectangle whose pixels show some of the screen pixels in
+  // area (clipped to the screen); empty when none.
+  PixelRect WindowArea(PixelRect area) const;
+  // Paints that rectangle from screen_rgb into window_pixels (window_pitch
+  // pixels a row) and gives it back.
+  PixelRect Paint(const uint32_t* screen_rgb, PixelRect area, uint32_t* window_pixels,
+                  int window_pitch, ChannelShifts shifts);
+
+ private:
+  PixelSize screen_;
+  PixelRect picture_;
+  std::vector<AxisSample> columns_;
+  std::vector<AxisSample> rows_;
+  // For each screen column (row): the first window column (row) of the
+  // picture that samples it and the one past the last.
+  std::vector<int> column_from_, column_to_, row_from_, row_to_;
+  // Screen rows scaled across, kept between the window rows that use them.
+  std::vector<uint32_t> upper_line_, lower_line_;
+};
+
+}  // namespace kelpo

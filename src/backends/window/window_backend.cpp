@@ -1,0 +1,335 @@
+// The run in a window: the graphics screen (and, with no terminal, the text
+// screen) in an SDL window, the keys from it, wall time kept in step with
+// program time one display frame at a time.
+#include "backends/window/window_backend.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "backends/window/key_map.h"
+#include "backends/window/screen_pictures.h"
+#include "backends/window/window_presenter.h"
+#include "pc/errors.h"
+#include "pc/exit_codes.h"
+#include "pc/fd_io.h"
+#include "pc/pc.h"
+#include "pc/plain_text.h"
+#include "pc/realtime_pacer.h"
+
+namespace kelpo {
+
+namespace {
+
+constexpr int kDefaultRefreshHz = 60;
+
+bool Named(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
+}
+
+int64_t DisplayFrameUs() {
+  SDL_DisplayMode mode;
+  const int hz = SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0
+                     ? mode.refresh_rate
+                     : kDefaultRefreshHz;
+  return 1'000'000 / hz;
+}
+
+bool IsAltEnter(const SDL_KeyboardEvent& key) {
+  return (key.keysym.scancode == SDL_SCANCODE_RETURN ||
+          key.keysym.scancode == SDL_SCANCODE_KP_ENTER) &&
+         (key.keysym.mod & KMOD_ALT) != 0;
+}
+
+class WindowBackend : public Backend {
+ public:
+  explicit WindowBackend(std::unique_ptr<Backend> terminal)
+      : terminal_(std::move(terminal)), frame_us_(DisplayFrameUs()) {
+    if (!terminal_) {
+      glyphs_ = LoadCp437Glyphs(SystemFontFiles());
+      text_picture_.emplace(glyphs_);
+    }
+  }
+  ~WindowBackend() override {
+    presenter_.Close();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  bool HasTerminal() const { return terminal_ != nullptr; }
+  bool OpenWindow() { return presenter_.Open(); }
+
+  void Poll(Pc& pc) override;
+  void WaitForInput(Pc& pc, int64_t wait_us) override;
+  void ModeChanged(Pc& pc) override;
+  void ProgramEnding(Pc& pc, int exit_code) override;
+
+ private:
+  // The terminal shows the run now: text mode with a terminal, or no window
+  // could be opened for the graphics screen.
+  bool TerminalShows(const Pc& pc) const {
+    return terminal_ && (pc.Mode() == DisplayMode::kText || window_failed_);
+  }
+  // One display frame: the window's events in, the changes out.
+  void Frame(Pc& pc);
+  void TakeEvents(Pc& pc);
+  void TakeWindowEvent(const SDL_WindowEvent& event);
+  void TakeKey(Pc& pc, const SDL_KeyboardEvent& key);
+  void TakeLocksFromDesktop(uint16_t sdl_modifiers, Keyboard& keyboard);
+  // Closing the window ends the show as the End key does.
+  void PressEndForClose(Keyboard& keyboard);
+  void Present(Pc& pc);
+  // Sleeps until an event comes or wait_us pass; whether one came.
+  bool WaitForEvent(int64_t wait_us);
+
+  std::unique_ptr<Backend> terminal_;
+  WindowPresenter presenter_;
+  RealtimePacer pacer_;
+  int64_t frame_us_;
+  int64_t next_frame_wall_us_ = 0;
+  bool window_failed_ = false;
+  // SDL knows the desktop's lock states only from the first key event on.
+  bool locks_known_ = false;
+  bool ended_ = false;
+  Cp437Glyphs glyphs_{};
+  std::optional<TextPicture> text_picture_;
+  GraphicsPicture graphics_picture_;
+  std::vector<PixelRect> changed_;
+};
+
+void WindowBackend::Poll(Pc& pc) {
+  if (TerminalShows(pc)) {
+    terminal_->Poll(pc);
+    return;
+  }
+  const int64_t program_us = pc.clock.ProgramUs();
+  if (!pacer_.Due(program_us)) return;
+  if (pacer_.WallUs() >= next_frame_wall_us_) Frame(pc);
+  int64_t ahead_us = pacer_.Check(program_us);
+  // The program may run up to a frame ahead of the wall clock: what it draws
+  // meanwhile shows at the next frame in any case, and one sleep a frame
+  // costs far less than one a millisecond.
+  if (ahead_us < frame_us_) return;
+  while (ahead_us > 0 && !pc.keyboard.EndKeyWaiting()) {
+    const int64_t wall_us = pacer_.WallUs();
+    if (wall_us >= next_frame_wall_us_) {
+      Frame(pc);
+    } else if (WaitForEvent(std::min(ahead_us, next_frame_wall_us_ - wall_us))) {
+      TakeEvents(pc);
+    }
+    ahead_us = pacer_.Check(program_us);
+  }
+}
+
+void WindowBackend::WaitForInput(Pc& pc, int64_t wait_us) {
+  if (TerminalShows(pc)) {
+    terminal_->WaitForInput(pc, wait_us);
+    return;
+  }
+  if (pacer_.WallUs() >= next_frame_wall_us_) Frame(pc);
+  if (pc.keyboard.BufferedKeys() > 0 || pc.keyboard.EndKeyWaiting()) return;
+  const int64_t start_us = pacer_.WallUs();
+  if (WaitForEvent(std::clamp<int64_t>(next_frame_wall_us_ - start_us, 0, wait_us))) TakeEvents(pc);
+  pc.clock.Advance(std::clamp<int64_t>(pacer_.WallUs() - start_us, 0, wait_us));
+}
+
+void WindowBackend::ModeChanged(Pc& pc) {
+  if (terminal_ && pc.Mode() == DisplayMode::kText) {
+    presenter_.Close();
+    terminal_->ModeChanged(pc);
+    return;
+  }
+  if (!window_failed_ && !presenter_.Open()) {
+    if (!terminal_) {
+      WriteAll(STDERR_FILENO, std::string("KELPO.EXE: cannot open the window: ") + SDL_GetError() + "\n");
+      throw ProgramEnded{kExitNoDisplay};
+    }
+    // The terminal draws the graphics screen instead.
+    window_failed_ = true;
+  }
+  if (TerminalShows(pc)) {
+    terminal_->ModeChanged(pc);
+    return;
+  }
+  presenter_.Invalidate();
+  Frame(pc);
+}
+
+void WindowBackend::ProgramEnding(Pc& pc, int exit_code) {
+  if (ended_) return;
+  ended_ = true;
+  if (terminal_) {
+    presenter_.Close();
+    terminal_->ProgramEnding(pc, exit_code);
+    return;
+  }
+  // With no terminal the user reads the last screen in the window: it stays
+  // until a key is pressed or the window is closed.
+  bool waiting = presenter_.IsOpen() && pc.Mode() == DisplayMode::kText;
+  while (waiting) {
+    Present(pc);
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(frame_us_ / 1000)) == 0) continue;
+    switch (event.type) {
+      case SDL_QUIT:
+        waiting = false;
+        break;
+      case SDL_WINDOWEVENT:
+        TakeWindowEvent(event.window);
+        break;
+      case SDL_KEYDOWN:
+        if (IsAltEnter(event.key)) {
+          if (!event.key.repeat) presenter_.ToggleFullscreen();
+        } else if (!event.key.repeat) {
+          waiting = false;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  presenter_.Close();
+  // The same screen as text for whoever reads stdout.
+  WriteAll(STDOUT_FILENO, PlainTextRows(pc.text));
+}
+
+void WindowBackend::Frame(Pc& pc) {
+  TakeEvents(pc);
+  Present(pc);
+  const int64_t wall_us = pacer_.WallUs();
+  next_frame_wall_us_ += frame_us_;
+  // Frames missed are not made up.
+  if (next_frame_wall_us_ <= wall_us) next_frame_wall_us_ = wall_us + frame_us_;
+}
+
+void WindowBackend::TakeEvents(Pc& pc) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    switch (event.type) {
+      case SDL_QUIT:
+        PressEndForClose(pc.keyboard);
+        break;
+      case SDL_WINDOWEVENT:
+        TakeWindowEvent(event.window);
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        TakeKey(pc, event.key);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void WindowBackend::TakeWindowEvent(const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESTORED:
+      presenter_.Invalidate();
+      next_frame_wall_us_ = 0;
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowBackend::TakeLocksFromDesktop(uint16_t sdl_modifiers, Keyboard& keyboard) {
+  uint8_t flags = keyboard.KeyboardFlags() &
+                  static_cast<uint8_t>(~(keyflag::kCapsLock | keyflag::kNumLock | keyflag::kScrollLock));
+  if (sdl_modifiers & KMOD_CAPS) flags |= keyflag::kCapsLock;
+  if (sdl_modifiers & KMOD_NUM) flags |= keyflag::kNumLock;
+  if (sdl_modifiers & KMOD_SCROLL) flags |= keyflag::kScrollLock;
+  keyboard.SetKeyboardFlags(flags);
+}
+
+void WindowBackend::TakeKey(Pc& pc, const SDL_KeyboardEvent& event) {
+  Keyboard& keyboard = pc.keyboard;
+  const bool down = event.type == SDL_KEYDOWN;
+  if (down && IsAltEnter(event)) {
+    if (!event.repeat) presenter_.ToggleFullscreen();
+    return;
+  }
+  const WindowKey key = TranslateKey(event.keysym.scancode, event.keysym.sym, keyboard.KeyboardFlags());
+  const bool first_event = !locks_known_;
+  if (first_event) {
+    TakeLocksFromDesktop(event.keysym.mod, keyboard);
+    locks_known_ = true;
+  }
+  switch (key.kind) {
+    case WindowKey::Kind::kNone:
+      break;
+    case WindowKey::Kind::kModifier:
+      if (down) {
+        keyboard.PressModifier(key.modifier);
+      } else {
+        keyboard.ReleaseModifier(key.modifier);
+      }
+      break;
+    case WindowKey::Kind::kLock:
+      // A lock pressed as the first key is already in the desktop's state
+      // (except Insert, which the desktop does not keep).
+      if (down && !event.repeat && (!first_event || key.lock == Lock::kInsert)) {
+        keyboard.PressLock(key.lock);
+      }
+      break;
+    case WindowKey::Kind::kStroke:
+      if (down) keyboard.PressKey(key.stroke);
+      break;
+  }
+}
+
+void WindowBackend::PressEndForClose(Keyboard& keyboard) {
+  // An End press that the trap takes whatever Shift, Ctrl, Alt or a lock is
+  // doing at the moment.
+  const uint8_t flags = keyboard.KeyboardFlags();
+  keyboard.SetKeyboardFlags(flags & static_cast<uint8_t>(~keyflag::kBlockEndTrap));
+  keyboard.PressKey(kEndKey);
+  keyboard.SetKeyboardFlags(flags);
+}
+
+void WindowBackend::Present(Pc& pc) {
+  if (!presenter_.IsOpen()) return;
+  changed_.clear();
+  if (pc.Mode() == DisplayMode::kGraphics) {
+    graphics_picture_.Update(pc.graphics, presenter_.NeedsEverything(GraphicsPicture::kSize), changed_);
+    presenter_.Show(graphics_picture_.Rgb(), GraphicsPicture::kSize, changed_);
+  } else if (text_picture_) {
+    text_picture_->Update(pc.text, pacer_.WallUs(), presenter_.NeedsEverything(TextPicture::kSize),
+                          changed_);
+    presenter_.Show(text_picture_->Rgb(), TextPicture::kSize, changed_);
+  }
+}
+
+bool WindowBackend::WaitForEvent(int64_t wait_us) {
+  const int wait_ms = static_cast<int>(std::max<int64_t>((wait_us + 999) / 1000, 1));
+  return SDL_WaitEventTimeout(nullptr, wait_ms) != 0;
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> TryOpenWindowBackend(std::unique_ptr<Backend>& terminal) {
+  if (!Named("DISPLAY") && !Named("WAYLAND_DISPLAY")) return nullptr;
+  // The terminal backend has its own handlers for Ctrl+C and the like.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  // Keys are read by their place and keycode, not as composed text.
+  SDL_StopTextInput();
+  auto backend = std::make_unique<WindowBackend>(std::move(terminal));
+  // Without a terminal the window shows the text screen from the start.
+  if (!backend->HasTerminal() && !backend->OpenWindow()) return nullptr;
+  return backend;
+}
+
+}  // namespace kelpo

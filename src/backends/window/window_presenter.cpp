@@ -1,0 +1,81 @@
+#include "backends/window/window_presenter.h"
+
+namespace kelpo {
+
+bool WindowPresenter::Open() {
+  if (window_ != nullptr) return true;
+  SDL_Rect usable{0, 0, 960, 720};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  const PixelSize size = StartWindowSize({usable.w, usable.h});
+  window_ = SDL_CreateWindow("KELPO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                             size.height, SDL_WINDOW_RESIZABLE);
+  invalid_ = true;
+  return window_ != nullptr;
+}
+
+void WindowPresenter::Close() {
+  if (own_canvas_ != nullptr) SDL_FreeSurface(own_canvas_);
+  own_canvas_ = nullptr;
+  canvas_ = surface_ = nullptr;
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+}
+
+void WindowPresenter::ToggleFullscreen() {
+  if (window_ == nullptr) return;
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  invalid_ = true;
+}
+
+bool WindowPresenter::NeedsEverything(PixelSize screen) const {
+  return invalid_ || !(scaler_.Screen() == screen);
+}
+
+bool WindowPresenter::Prepare(PixelSize screen) {
+  surface_ = SDL_GetWindowSurface(window_);
+  if (surface_ == nullptr) return false;
+  if (own_canvas_ != nullptr) SDL_FreeSurface(own_canvas_);
+  own_canvas_ = nullptr;
+  canvas_ = surface_;
+  if (surface_->format->BytesPerPixel != 4) {
+    own_canvas_ = SDL_CreateRGBSurfaceWithFormat(0, surface_->w, surface_->h, 32, SDL_PIXELFORMAT_XRGB8888);
+    if (own_canvas_ == nullptr) return false;
+    canvas_ = own_canvas_;
+  }
+  shifts_ = {canvas_->format->Rshift, canvas_->format->Gshift, canvas_->format->Bshift};
+  // The bars around the picture.
+  SDL_FillRect(canvas_, nullptr, SDL_MapRGB(canvas_->format, 0, 0, 0));
+  scaler_.Layout(screen, FitPicture({surface_->w, surface_->h}));
+  invalid_ = false;
+  return true;
+}
+
+void WindowPresenter::Show(const uint32_t* screen_rgb, PixelSize screen,
+                           const std::vector<PixelRect>& changed) {
+  if (window_ == nullptr) return;
+  const bool everything = NeedsEverything(screen);
+  if (everything && !Prepare(screen)) return;
+  if (changed.empty() && !everything) return;
+  rects_.clear();
+  if (SDL_MUSTLOCK(canvas_)) SDL_LockSurface(canvas_);
+  auto* pixels = static_cast<uint32_t*>(canvas_->pixels);
+  const int pitch = canvas_->pitch / 4;
+  for (const PixelRect& area : changed) {
+    const PixelRect out = scaler_.Paint(screen_rgb, area, pixels, pitch, shifts_);
+    if (out.width > 0) rects_.push_back({out.x, out.y, out.width, out.height});
+  }
+  if (SDL_MUSTLOCK(canvas_)) SDL_UnlockSurface(canvas_);
+  if (everything) {
+    rects_.assign(1, SDL_Rect{0, 0, canvas_->w, canvas_->h});
+  }
+  if (own_canvas_ != nullptr) {
+    for (SDL_Rect& r : rects_) SDL_BlitSurface(own_canvas_, &r, surface_, &r);
+  }
+  if (rects_.empty()) return;
+  if (SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size())) != 0) {
+    invalid_ = true;
+  }
+}
+
+}  // namespace kelpo

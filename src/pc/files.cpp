@@ -1,0 +1,404 @@
+#include "pc/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "pc/errors.h"
+
+namespace kelpo {
+
+namespace {
+
+// How the operating system's errors reach the program: the one table. An
+// error not listed is a device I/O error, the program's catch-all for a
+// disk that misbehaves.
+struct OsErrorEntry {
+  int os_error;
+  int16_t number;
+};
+constexpr OsErrorEntry kOsErrors[] = {
+    {ENOENT, kFileNotFound},
+    {ENOTDIR, kPathNotFound},
+    {ELOOP, kPathNotFound},
+    {EACCES, kPermissionDenied},
+    {EPERM, kPermissionDenied},
+    {EROFS, kPermissionDenied},  // a write-protected disk
+    {ENOSPC, kDiskFull},
+    {EDQUOT, kDiskFull},
+    {EFBIG, kDiskFull},
+    {EIO, kDeviceIoError},
+    {EMFILE, kTooManyFiles},
+    {ENFILE, kTooManyFiles},
+    {ENAMETOOLONG, kBadFileName},
+    {EINVAL, kBadFileName},
+    {EISDIR, kPathFileAccessError},
+    {ETXTBSY, kPathFileAccessError},
+    {EBUSY, kPathFileAccessError},
+    {EEXIST, kPathFileAccessError},
+    {ENOMEM, kOutOfMemory},
+    {ENXIO, kDiskNotReady},
+    {ENODEV, kDiskNotReady},
+    {ENOMEDIUM, kDiskNotReady},
+    {EMEDIUMTYPE, kDiskMediaError},
+};
+
+[[noreturn]] void Fail(int16_t number) { throw RunTimeError{number}; }
+[[noreturn]] void FailWithErrno(int os_error) { Fail(ErrorNumberFor(os_error)); }
+
+// A bare name in the program's folder: no folder part of its own.
+std::string PathInFolder(const std::string& folder, std::string_view name) {
+  if (name.empty() || name.find('/') != std::string_view::npos ||
+      name.find('\0') != std::string_view::npos) {
+    Fail(kBadFileName);
+  }
+  return folder + "/" + std::string(name);
+}
+
+void CloseFd(int& fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
+
+int OpenOrFail(const std::string& path, int flags) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) FailWithErrno(errno);
+  return fd;
+}
+
+// A directory opened as a file is no file the program can read.
+void RequireRegularFile(int& fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const int os_error = errno;
+    CloseFd(fd);
+    FailWithErrno(os_error);
+  }
+  if (S_ISDIR(st.st_mode)) {
+    CloseFd(fd);
+    Fail(kPathFileAccessError);
+  }
+}
+
+// Reads exactly count bytes from offset, fewer only where the file ends.
+// Returns how many were read; throws on an error.
+size_t ReadAt(int fd, char* out, size_t count, off_t offset) {
+  size_t done = 0;
+  while (done < count) {
+    const ssize_t got = ::pread(fd, out + done, count - done, offset + static_cast<off_t>(done));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      FailWithErrno(errno);
+    }
+    if (got == 0) break;
+    done += static_cast<size_t>(got);
+  }
+  return done;
+}
+
+// Writes all bytes or returns the errno that stopped it (0 when all went).
+int WriteAll(int fd, const char* bytes, size_t count) {
+  size_t done = 0;
+  while (done < count) {
+    const ssize_t put = ::write(fd, bytes + done, count - done);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    done += static_cast<size_t>(put);
+  }
+  return 0;
+}
+
+// The temporary file a record write builds the new contents in, beside the
+// file it replaces.
+std::string TemporaryPrefix(std::string_view name) { return "." + std::string(name) + ".new-"; }
+
+// Removes the temporary files of writes that were cut short (a start killed
+// between making its temporary file and renaming it). Only the holder of the
+// folder lock makes them, so under the lock every one found is a leftover.
+void RemoveLeftoverTemporaries(const std::string& folder, std::string_view name) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  const std::string prefix = TemporaryPrefix(name);
+  while (const dirent* entry = ::readdir(dir)) {
+    if (std::string_view(entry->d_name).starts_with(prefix)) ::unlinkat(::dirfd(dir), entry->d_name, 0);
+  }
+  ::closedir(dir);
+}
+
+// Makes the file a record write builds the new contents in, beside the file
+// it replaces, open for reading and writing. Where the file system allows, it
+// has no name while it is written (GiveName names it just before the rename),
+// so a start killed in the middle of the write leaves nothing behind;
+// otherwise it is a named temporary file from the start. temp_path is the
+// name it has or will get.
+int MakeTemporary(const std::string& folder, std::string_view name, std::string& temp_path, bool& unnamed) {
+  int temp_fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  unnamed = temp_fd >= 0 && ::access("/proc/self/fd", X_OK) == 0;
+  if (unnamed) {
+    // Only the holder of the folder lock makes temporaries, and it removed
+    // every leftover when it opened: the name is free.
+    temp_path = folder + "/" + TemporaryPrefix(name) + std::to_string(::getpid());
+    return temp_fd;
+  }
+  CloseFd(temp_fd);
+  temp_path = folder + "/" + TemporaryPrefix(name) + "XXXXXX";
+  return ::mkostemp(temp_path.data(), O_CLOEXEC);
+}
+
+// Links a file made without a name into the folder; the errno on failure.
+int GiveName(int fd, const std::string& path) {
+  const std::string open_file = "/proc/self/fd/" + std::to_string(fd);
+  return ::linkat(AT_FDCWD, open_file.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+int16_t ErrorNumberFor(int os_error) {
+  for (const OsErrorEntry& entry : kOsErrors) {
+    if (entry.os_error == os_error) return entry.number;
+  }
+  return kDeviceIoError;
+}
+
+// ---------------------------------------------------------------- text files
+
+// Lines end at LF, CR LF or a lone CR: files written on this system end their
+// lines with LF, the program's own data files and messages typed on older
+// machines with CR LF, and a lone CR ended a line on the PC the program comes
+// from. The file is read through a fixed buffer, never whole, so a huge or
+// binary file costs no more memory than its longest line; a line longer than
+// kLongestLine bytes is more than the program's string space holds (error 14).
+// NUL and every other byte are ordinary characters.
+struct TextFile::Impl {
+  static constexpr size_t kBufferBytes = 64 * 1024;
+  static constexpr size_t kLongestLine = 32767;
+
+  int fd = -1;  // open for as long as the Impl lives: Close drops the Impl
+  std::vector<char> buffer = std::vector<char>(kBufferBytes);
+  size_t pos = 0;
+  size_t len = 0;
+  bool at_eof = false;
+  // The last line ended at a CR: an LF right after it belongs to that end.
+  bool skip_lf = false;
+
+  ~Impl() { CloseFd(fd); }
+
+  // True when a byte is ready at buffer[pos].
+  bool Fill() {
+    if (pos < len) return true;
+    if (at_eof) return false;
+    for (;;) {
+      const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        FailWithErrno(errno);
+      }
+      pos = 0;
+      len = static_cast<size_t>(got);
+      if (got == 0) at_eof = true;
+      return got > 0;
+    }
+  }
+
+  bool AtEnd() {
+    if (skip_lf && Fill()) {
+      if (buffer[pos] == '\n') ++pos;
+      skip_lf = false;
+    }
+    return !Fill();
+  }
+
+  std::string ReadLine() {
+    if (AtEnd()) Fail(kInputPastEndOfFile);
+    std::string line;
+    while (Fill()) {
+      const char* start = buffer.data() + pos;
+      const char* stop = buffer.data() + len;
+      const char* end = std::find_if(start, stop, [](char c) { return c == '\n' || c == '\r'; });
+      const auto taken = static_cast<size_t>(end - start);
+      if (line.size() + taken > kLongestLine) Fail(kOutOfStringSpace);
+      line.append(start, taken);
+      pos += taken;
+      if (end != stop) {
+        skip_lf = *end == '\r';
+        ++pos;
+        break;
+      }
+    }
+    return line;
+  }
+};
+
+TextFile::TextFile(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+TextFile::~TextFile() = default;
+TextFile::TextFile(TextFile&&) noexcept = default;
+TextFile& TextFile::operator=(TextFile&&) noexcept = default;
+
+bool TextFile::AtEnd() {
+  if (!impl_) Fail(kBadFileNameOrNumber);
+  return impl_->AtEnd();
+}
+
+std::string TextFile::ReadLine() {
+  if (!impl_) Fail(kBadFileNameOrNumber);
+  return impl_->ReadLine();
+}
+
+void TextFile::Close() { impl_.reset(); }
+
+TextFile Files::OpenTextFile(std::string_view name) {
+  auto impl = std::make_unique<TextFile::Impl>();
+  impl->fd = OpenOrFail(PathInFolder(folder_, name), O_RDONLY);
+  RequireRegularFile(impl->fd);
+  return TextFile(std::move(impl));
+}
+
+// -------------------------------------------------------------- record files
+
+// While open, the record file holds an exclusive lock on its folder, so that
+// a read, an addition and the write back by one start cannot interleave with
+// another start's. The lock is on the folder because the file itself is
+// replaced by every write: a lock on the old file would not bind the new one.
+struct RecordFile::Impl {
+  std::string folder;
+  std::string name;
+  std::string path;
+  int record_length = 0;
+  int folder_fd = -1;  // holds the lock
+  int fd = -1;         // the file as it stands, read-only
+  std::shared_ptr<std::optional<int>> write_fault;
+
+  ~Impl() {
+    CloseFd(fd);
+    CloseFd(folder_fd);
+  }
+
+  int64_t RecordOffset(int64_t n, int offset_in_record, int64_t count) const {
+    if (n < 1 || n > INT64_MAX / record_length) Fail(kBadFileNameOrNumber);
+    if (offset_in_record < 0 || count < 0 || offset_in_record + count > record_length) {
+      Fail(kBadRecordLength);
+    }
+    return (n - 1) * record_length + offset_in_record;
+  }
+
+  std::string Read(int64_t n, int offset_in_record, int count) {
+    const int64_t offset = RecordOffset(n, offset_in_record, count);
+    std::string bytes(static_cast<size_t>(count), '\0');
+    ReadAt(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+    return bytes;
+  }
+
+  void Write(int64_t n, int offset_in_record, std::string_view bytes) {
+    const int64_t offset =
+        RecordOffset(n, offset_in_record, static_cast<int64_t>(bytes.size()));
+    struct stat old_stat {};
+    if (::fstat(fd, &old_stat) != 0) FailWithErrno(errno);
+    // A write-protected file refuses the write as a write-protected disk
+    // does; replacing it whole would otherwise get round its protection.
+    // The mode bits are read as well as asked about, since the system lets
+    // root write whatever they say.
+    const bool write_protected = (old_stat.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+                                 ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
+    if (write_protected) FailWithErrno(EACCES);
+
+    // The new contents: the old ones, lengthened with zeros if the record
+    // lies past their end, with the record's bytes changed.
+    const auto old_size = static_cast<size_t>(old_stat.st_size);
+    const size_t end = static_cast<size_t>(offset) + bytes.size();
+    std::string contents(std::max(old_size, end), '\0');
+    contents.resize(ReadAt(fd, contents.data(), old_size, 0));
+    if (contents.size() < end) contents.resize(end, '\0');
+    std::copy(bytes.begin(), bytes.end(), contents.begin() + offset);
+
+    std::string temp_path;
+    bool unnamed = false;
+    int temp_fd = MakeTemporary(folder, name, temp_path, unnamed);
+    if (temp_fd < 0) FailWithErrno(errno);
+    int os_error = 0;
+    if (write_fault && write_fault->has_value()) {
+      os_error = **write_fault;
+      write_fault->reset();
+    }
+    if (os_error == 0) os_error = WriteAll(temp_fd, contents.data(), contents.size());
+    if (os_error == 0 && ::fchmod(temp_fd, old_stat.st_mode & 07777) != 0) os_error = errno;
+    // The owner is kept where the system allows it; a file made by someone
+    // else's start otherwise becomes this user's, which does no harm.
+    if (os_error == 0 && (old_stat.st_uid != ::geteuid() || old_stat.st_gid != ::getegid())) {
+      [[maybe_unused]] const int ignored = ::fchown(temp_fd, old_stat.st_uid, old_stat.st_gid);
+    }
+    if (os_error == 0 && ::fsync(temp_fd) != 0) os_error = errno;
+    if (os_error == 0 && unnamed) os_error = GiveName(temp_fd, temp_path);
+    // The new file is only held for reading once it takes the old one's name:
+    // a program file that is open for writing cannot be started (ETXTBSY),
+    // and another start may come the moment the rename is done.
+    int read_fd = -1;
+    if (os_error == 0) {
+      read_fd = ::open(temp_path.c_str(), O_RDONLY | O_CLOEXEC);
+      if (read_fd < 0) os_error = errno;
+    }
+    CloseFd(temp_fd);
+    if (os_error == 0 && ::rename(temp_path.c_str(), path.c_str()) != 0) os_error = errno;
+    if (os_error != 0) {
+      ::unlink(temp_path.c_str());
+      CloseFd(read_fd);
+      FailWithErrno(os_error);
+    }
+    // The rename is durable once the folder is on disk. A failure here is not
+    // reported: the new contents are in place either way.
+    ::fsync(folder_fd);
+    CloseFd(fd);
+    fd = read_fd;
+  }
+};
+
+RecordFile::RecordFile(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+RecordFile::~RecordFile() = default;
+RecordFile::RecordFile(RecordFile&&) noexcept = default;
+RecordFile& RecordFile::operator=(RecordFile&&) noexcept = default;
+
+std::string RecordFile::ReadRecord(int64_t n, int offset_in_record, int count) {
+  if (!impl_) Fail(kBadFileNameOrNumber);
+  return impl_->Read(n, offset_in_record, count);
+}
+
+void RecordFile::WriteRecord(int64_t n, int offset_in_record, std::string_view bytes) {
+  if (!impl_) Fail(kBadFileNameOrNumber);
+  impl_->Write(n, offset_in_record, bytes);
+}
+
+void RecordFile::Close() { impl_.reset(); }
+
+RecordFile Files::OpenRecordFile(std::string_view name, int record_length) {
+  if (record_length < 1 || record_length > 32767) Fail(kBadRecordLength);
+  auto impl = std::make_unique<RecordFile::Impl>();
+  impl->folder = folder_;
+  impl->name = std::string(name);
+  impl->path = PathInFolder(folder_, name);
+  impl->record_length = record_length;
+  impl->write_fault = write_fault_;
+  impl->folder_fd = OpenOrFail(folder_, O_RDONLY | O_DIRECTORY);
+  while (::flock(impl->folder_fd, LOCK_EX) != 0) {
+    if (errno != EINTR) FailWithErrno(errno);
+  }
+  RemoveLeftoverTemporaries(folder_, name);
+  impl->fd = OpenOrFail(impl->path, O_RDONLY);
+  RequireRegularFile(impl->fd);
+  return RecordFile(std::move(impl));
+}
+
+Files::Files(std::string folder) : folder_(std::move(folder)) {}
+
+}  // namespace kelpo

@@ -1,0 +1,90 @@
+#include "pc/keyboard.h"
+
+#include <utility>
+
+namespace kelpo {
+
+namespace {
+
+uint8_t ModifierBit(Modifier m) {
+  switch (m) {
+    case Modifier::kRightShift: return keyflag::kRightShift;
+    case Modifier::kLeftShift: return keyflag::kLeftShift;
+    case Modifier::kCtrl: return keyflag::kCtrl;
+    case Modifier::kAlt: return keyflag::kAlt;
+  }
+  return 0;
+}
+
+uint8_t LockBit(Lock l) {
+  switch (l) {
+    case Lock::kScrollLock: return keyflag::kScrollLock;
+    case Lock::kNumLock: return keyflag::kNumLock;
+    case Lock::kCapsLock: return keyflag::kCapsLock;
+    case Lock::kInsert: return keyflag::kInsert;
+  }
+  return 0;
+}
+
+// Marks the End handler as running for as long as it runs, also when it
+// leaves by an exception (the exit report ends the program by throwing).
+class InHandler {
+ public:
+  explicit InHandler(bool& flag) : flag_(flag) { flag_ = true; }
+  ~InHandler() { flag_ = false; }
+  InHandler(const InHandler&) = delete;
+  InHandler& operator=(const InHandler&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+}  // namespace
+
+std::string Keyboard::ReadKey() {
+  if (head_ == tail_) return "";
+  const auto slot = buffer_[head_];
+  head_ = (head_ + 1) % kSlots;
+  if (slot[0] != 0) return std::string(1, static_cast<char>(slot[0]));
+  return std::string{'\0', static_cast<char>(slot[1])};
+}
+
+void Keyboard::EndKeyTrap(std::function<void()> handler) {
+  end_handler_ = std::move(handler);
+}
+
+void Keyboard::PressKey(const KeyStroke& key) {
+  const bool trap_armed = static_cast<bool>(end_handler_);
+  if (trap_armed && key.ascii == 0 && key.scan == scan::kEnd && key.cursor_block &&
+      (flags_ & keyflag::kBlockEndTrap) == 0) {
+    end_waiting_ = true;
+    return;
+  }
+  const int next = (tail_ + 1) % kSlots;
+  if (next == head_) return;  // full: the BIOS refuses the key (and beeps)
+  buffer_[tail_] = {key.ascii, key.scan};
+  tail_ = next;
+}
+
+void Keyboard::PressModifier(Modifier m) { flags_ |= ModifierBit(m); }
+
+void Keyboard::ReleaseModifier(Modifier m) { flags_ &= static_cast<uint8_t>(~ModifierBit(m)); }
+
+void Keyboard::PressLock(Lock l) {
+  flags_ ^= LockBit(l);
+  if (l == Lock::kInsert) PressKey(KeyStroke::Extended(scan::kInsert));
+}
+
+void Keyboard::ServiceEndKey() {
+  if (!EndKeyDue()) return;
+  end_waiting_ = false;
+  InHandler running(in_handler_);
+  // A copy, so that a handler which names a new handler does not destroy
+  // itself while it runs.
+  const std::function<void()> handler = end_handler_;
+  handler();
+}
+
+int Keyboard::BufferedKeys() const { return (tail_ - head_ + kSlots) % kSlots; }
+
+}  // namespace kelpo

@@ -1,0 +1,82 @@
+#include "backends/terminal/text_painter.h"
+
+#include <gtest/gtest.h>
+
+namespace kelpo {
+namespace {
+
+const TextView kTrueColour80x25{1, 80, 25, true};
+
+// A painter that has drawn the power-on screen already.
+TextPainter PaintedBlank(const TextScreen& text, const TextView& view) {
+  TextPainter painter;
+  painter.Paint(text, view);
+  return painter;
+}
+
+TEST(TextPainter, ATinyChangeWritesOnlyThatCellAndThenPlacesTheCursor) {
+  TextScreen text;
+  TextPainter painter = PaintedBlank(text, kTrueColour80x25);
+  text.MoveCursor(3, 5);
+  text.SetTextColour(14, 1);
+  text.PutText("\x01");  // ☺
+  EXPECT_EQ(painter.Paint(text, kTrueColour80x25),
+            "\x1b[3;5H\x1b[0;38;2;255;255;85;48;2;0;0;170m\xe2\x98\xba"
+            "\x1b[3;6H");
+  // Nothing changed: only the cursor is placed again.
+  EXPECT_EQ(painter.Paint(text, kTrueColour80x25), "\x1b[3;6H");
+}
+
+TEST(TextPainter, NeighbouringCellsInOneColourGoOutAsOneRun) {
+  TextScreen text;
+  TextPainter painter = PaintedBlank(text, kTrueColour80x25);
+  text.MoveCursor(1, 1, 0);
+  text.PutText("AB");
+  EXPECT_EQ(painter.Paint(text, kTrueColour80x25), "\x1b[1;1HAB\x1b[1;3H\x1b[?25l");
+}
+
+TEST(TextPainter, SixteenColoursAndBlink) {
+  TextCell cell{'x', 16 + 12, 1};  // blinking light red on blue
+  EXPECT_EQ(TextColourSgr(cell, false), "0;5;91;44");
+  cell = {'x', 6, 3};  // brown on cyan
+  EXPECT_EQ(TextColourSgr(cell, false), "0;33;46");
+  EXPECT_EQ(TextColourSgr(cell, true), "0;38;2;170;85;0;48;2;0;170;170");
+}
+
+TEST(TextPainter, ASmallTerminalClipsRowsAndColumns) {
+  TextScreen text;
+  text.MoveCursor(2, 1);
+  text.PutText(std::string(80, 'x'));
+  const TextView small{1, 10, 1, false};
+  TextPainter painter;
+  const std::string out = painter.Paint(text, small);
+  // Row 1: ten blanks; row 2 lies below the terminal.
+  EXPECT_EQ(out.find('x'), std::string::npos);
+  EXPECT_EQ(out.find("\x1b[2;"), std::string::npos);
+  EXPECT_EQ(out.find("\x1b[1;11H"), std::string::npos);
+}
+
+TEST(TextPainter, ATallerTerminalShiftsTheRows) {
+  TextScreen text;
+  TextPainter painter;
+  painter.Adopt(text);
+  text.MoveCursor(25, 2);
+  text.PutText("!");
+  const TextView shifted{16, 80, 40, false};
+  EXPECT_EQ(painter.Paint(text, shifted).substr(0, 9), "\x1b[40;2H\x1b[");
+}
+
+TEST(TextPainter, AnAdoptedScreenKeepsTheUsersTextUntilACellChanges) {
+  TextScreen text;
+  TextPainter painter;
+  painter.Adopt(text);
+  EXPECT_FALSE(painter.ChangedOutsideRow(text, 7));
+  text.MoveCursor(7, 2);
+  text.PutText("Loading");
+  EXPECT_FALSE(painter.ChangedOutsideRow(text, 7));
+  EXPECT_TRUE(painter.ChangedOutsideRow(text, 6));
+  EXPECT_EQ(painter.Paint(text, kTrueColour80x25).find("\x1b[1;1H"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kelpo

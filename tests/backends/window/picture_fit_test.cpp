@@ -1,0 +1,122 @@
+#include "backends/window/picture_fit.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "backends/window/sharp_scaler.h"
+
+namespace kelpo {
+namespace {
+
+TEST(PictureFitTest, StartSizeIs960x720OrTheLargest4To3ThatFits) {
+  EXPECT_EQ(StartWindowSize({1920, 1080}), (PixelSize{960, 720}));
+  EXPECT_EQ(StartWindowSize({960, 720}), (PixelSize{960, 720}));
+  EXPECT_EQ(StartWindowSize({1366, 700}), (PixelSize{932, 699}));
+  EXPECT_EQ(StartWindowSize({800, 1200}), (PixelSize{800, 600}));
+}
+
+TEST(PictureFitTest, PictureIsTheLargestCentred4To3) {
+  struct Case {
+    PixelSize window;
+    PixelRect picture;
+  };
+  for (const Case& c : {Case{{960, 720}, {0, 0, 960, 720}},
+                        Case{{1920, 1080}, {240, 0, 1440, 1080}},  // bars left and right
+                        Case{{800, 800}, {0, 100, 800, 600}},      // bars above and below
+                        Case{{1001, 750}, {0, 0, 1000, 750}},
+                        Case{{5, 3}, {0, 0, 4, 3}}}) {
+    EXPECT_EQ(FitPicture(c.window), c.picture) << c.window.width << "x" << c.window.height;
+  }
+}
+
+TEST(SharpAxisTest, AWholeMultipleRepeatsEveryPixelWithoutBlending) {
+  const auto samples = SharpAxis(320, 960);
+  ASSERT_EQ(samples.size(), 960u);
+  for (int i = 0; i < 960; ++i) {
+    EXPECT_EQ(samples[i].first, i / 3) << i;
+    EXPECT_EQ(samples[i].weight, 0) << i;
+  }
+}
+
+// 200 rows at 720: repeated 3 times to 600, then 1.2 times linearly. Each
+// screen row keeps window rows of its own, and between two screen rows at
+// most two window rows blend them, weighted towards the nearer one.
+TEST(SharpAxisTest, BlendsOnlyAThinBandBetweenNeighbours) {
+  const auto samples = SharpAxis(200, 720);
+  ASSERT_EQ(samples.size(), 720u);
+  EXPECT_EQ(samples.front().first, 0);
+  EXPECT_EQ(samples.back().first, 199);
+  int pure_run = 0, blend_run = 0, last_weight = 0;
+  for (size_t i = 0; i < samples.size(); ++i) {
+    const AxisSample& s = samples[i];
+    if (s.weight == 0) {
+      EXPECT_EQ(s.second, s.first);
+      if (i > 0) {
+        EXPECT_LE(s.first - samples[i - 1].first, 1) << i;
+      }
+      ++pure_run;
+      blend_run = 0;
+      continue;
+    }
+    EXPECT_EQ(s.second, s.first + 1) << i;
+    if (blend_run == 0) {
+      EXPECT_GE(pure_run, 2) << i;
+      EXPECT_EQ(samples[i - 1].first, s.first) << i;
+    } else {
+      EXPECT_GT(s.weight, last_weight) << i;
+    }
+    last_weight = s.weight;
+    ++blend_run;
+    EXPECT_LE(blend_run, 2) << i;
+    pure_run = 0;
+  }
+}
+
+TEST(SharpAxisTest, ShrinkingStillShowsEveryPixelInOrder) {
+  const auto samples = SharpAxis(720, 300);
+  ASSERT_EQ(samples.size(), 300u);
+  for (size_t i = 1; i < samples.size(); ++i) EXPECT_GE(samples[i].first, samples[i - 1].first);
+  EXPECT_LE(samples.back().second, 719);
+}
+
+// A 4x2 screen at 8x5 in a 10x8 window with the picture at 1,1: columns
+// doubled exactly, rows doubled and then shrunk to 5, so the middle window
+// row blends the two screen rows.
+class SharpScalerTest : public testing::Test {
+ protected:
+  void SetUp() override { scaler.Layout({4, 2}, {1, 1, 8, 5}); }
+  SharpScaler scaler;
+  std::vector<uint32_t> window = std::vector<uint32_t>(10 * 8, 0xDEAD);
+  const std::vector<uint32_t> screen = {0x000000, 0xFFFFFF, 0x102030, 0x0000FF,
+                                        0xFF0000, 0x00FF00, 0x000000, 0xFFFFFF};
+};
+
+TEST_F(SharpScalerTest, PaintsOnlyTheWindowPixelsOfTheArea) {
+  // Screen pixel 1,0 (white) alone.
+  const PixelRect out = scaler.Paint(screen.data(), {1, 0, 1, 1}, window.data(), 10, {});
+  EXPECT_EQ(out, (PixelRect{3, 1, 2, 3}));
+  std::set<int> painted;
+  for (int i = 0; i < 80; ++i) {
+    if (window[i] != 0xDEAD) painted.insert(i);
+  }
+  EXPECT_EQ(painted, (std::set<int>{13, 14, 23, 24, 33, 34}));
+  EXPECT_EQ(window[1 * 10 + 3], 0xFFFFFFu);
+  EXPECT_EQ(window[2 * 10 + 4], 0xFFFFFFu);
+  // Half white, half the green below.
+  EXPECT_EQ(window[3 * 10 + 3], 0x7FFF7Fu);
+}
+
+TEST_F(SharpScalerTest, PacksChannelsWhereTheWindowWantsThem) {
+  scaler.Paint(screen.data(), {2, 0, 1, 1}, window.data(), 10, {0, 8, 16});
+  EXPECT_EQ(window[1 * 10 + 5], 0x302010u);
+}
+
+TEST_F(SharpScalerTest, AreasOffTheScreenPaintNothing) {
+  EXPECT_EQ(scaler.Paint(screen.data(), {4, 0, 3, 2}, window.data(), 10, {}), PixelRect{});
+  EXPECT_EQ(scaler.Paint(screen.data(), {0, -5, 4, 5}, window.data(), 10, {}), PixelRect{});
+  for (const uint32_t pixel : window) EXPECT_EQ(pixel, 0xDEADu);
+}
+
+}  // namespace
+}  // namespace kelpo

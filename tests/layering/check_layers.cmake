@@ -1,0 +1,71 @@
+# Fails when a source folder includes a folder above it, a sibling on its own
+# layer, or another backend. The layers, lowest first:
+#
+#   pc < program < font < text, messages < effects < show < app
+#
+# and the backends (backends/<name>) stand on the PC alone. Only app, which
+# chooses the backend for KELPO.EXE, may include a backend.
+#   cmake -DSRC=<source tree>/src -P check_layers.cmake
+cmake_minimum_required(VERSION 3.22)
+set(layers pc program font "text messages" effects show app)
+
+function(layer_of folder out)
+  set(rank 0)
+  foreach(layer IN LISTS layers)
+    string(REPLACE " " ";" members "${layer}")
+    if(folder IN_LIST members)
+      set(${out} ${rank} PARENT_SCOPE)
+      return()
+    endif()
+    math(EXPR rank "${rank} + 1")
+  endforeach()
+  set(${out} -1 PARENT_SCOPE)
+endfunction()
+
+# The folder a path inside src belongs to: "show", or "backends/window".
+function(folder_of path out)
+  string(REGEX MATCH "^backends/[a-z_]+" backend "${path}")
+  if(backend)
+    set(${out} ${backend} PARENT_SCOPE)
+  else()
+    string(REGEX MATCH "^[a-z_]+" top "${path}")
+    set(${out} ${top} PARENT_SCOPE)
+  endif()
+endfunction()
+
+set(faults "")
+file(GLOB_RECURSE sources RELATIVE ${SRC} ${SRC}/*.h ${SRC}/*.cpp)
+foreach(source IN LISTS sources)
+  folder_of(${source} from)
+  file(STRINGS ${SRC}/${source} includes REGEX "^#include \"[^\"]+\"")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" included "${line}")
+    folder_of(${included} to)
+    if(to STREQUAL from)
+      continue()
+    endif()
+    set(allowed FALSE)
+    if(to STREQUAL "pc")
+      set(allowed TRUE)
+    elseif(to MATCHES "^backends/")
+      if(from STREQUAL "app")
+        set(allowed TRUE)
+      endif()
+    elseif(NOT from MATCHES "^backends/")
+      layer_of(${from} from_rank)
+      layer_of(${to} to_rank)
+      if(from_rank GREATER -1 AND to_rank GREATER -1 AND to_rank LESS from_rank)
+        set(allowed TRUE)
+      endif()
+    endif()
+    if(NOT allowed)
+      string(APPEND faults "  ${source} includes ${included}\n")
+    endif()
+  endforeach()
+endforeach()
+
+if(faults)
+  message(FATAL_ERROR "Includes that break the layers:\n${faults}")
+endif()
+list(LENGTH sources count)
+message(STATUS "${count} files keep to the layers")
