@@ -35,14 +35,13 @@ void DrawGrid(Program& program, const GridLayout& grid, float s, float colour) {
 
 }  // namespace
 
-void BoxGrid(Program& program, float& /*x*/, float& /*y*/, float& /*size*/, float& colour,
-             float& choice) {
+void BoxGrid(Program& program, EffectDraw draw) {
   const GridLayout& grid = kLayouts[static_cast<int>(program.pc.random.RandomPick(3)) - 1];
   const float h = grid.half_size;
-  if (choice == 1) {
-    for (float s = 0; s <= h; s += 1) DrawGrid(program, grid, s, colour);
+  if (draw.choice == 1) {
+    for (float s = 0; s <= h; s += 1) DrawGrid(program, grid, s, draw.colour);
   } else {
-    for (float s = h; s >= 0; s -= 1) DrawGrid(program, grid, s, colour);
+    for (float s = h; s >= 0; s -= 1) DrawGrid(program, grid, s, draw.colour);
   }
 }
 

@@ -1,30 +1,53 @@
-// The ten effects of the show. Each takes the five effect parameters by
-// reference, as the show loop drew them: x 1-320, y 1-200, size 1-100,
-// colour 1-240, choice 1-2. What an effect changes in them is not read back.
+// The ten effects of the show. Each gets its own copy of the draw the show
+// loop made for it (x 1-320, y 1-200, size 1-100, colour 1-240, choice 1-2):
+// what an effect changes in it is its own and never read back.
 #pragma once
+
+#include <array>
 
 #include "program/program.h"
 
 namespace kelpo {
 
-#define KELPO_EFFECT(Name) \
-  void Name(Program& program, float& x, float& y, float& size, float& colour, float& choice)
+// One cycle's random numbers, drawn in this order.
+struct EffectDraw {
+  float effect = 0;  // 1-10: which effect runs
+  float choice = 0;  // 1-2
+  float x = 0;       // 1-320
+  float y = 0;       // 1-200
+  float size = 0;    // 1-100
+  float colour = 0;  // 1-240
+};
+
+using Effect = void (*)(Program& program, EffectDraw draw);
 
 // Colour-cycling outlines.
-KELPO_EFFECT(Diamonds);     // 1
-KELPO_EFFECT(Squares);      // 2
-KELPO_EFFECT(SquareWeave);  // 3
-KELPO_EFFECT(StarWeave);    // 4
+void Diamonds(Program& program, EffectDraw draw);
+void Squares(Program& program, EffectDraw draw);
+void SquareWeave(Program& program, EffectDraw draw);
+void StarWeave(Program& program, EffectDraw draw);
 // Box grid and tiles.
-KELPO_EFFECT(BoxGrid);      // 5
-KELPO_EFFECT(Tiles);        // 8
+void BoxGrid(Program& program, EffectDraw draw);
+void Tiles(Program& program, EffectDraw draw);
 // Interludes.
-KELPO_EFFECT(ClearPause);     // 6
-KELPO_EFFECT(JokeEffect);     // 9
-KELPO_EFFECT(MessageEffect);  // 10
+void ClearPause(Program& program, EffectDraw draw);
+void JokeEffect(Program& program, EffectDraw draw);
+void MessageEffect(Program& program, EffectDraw draw);
 // Star trail.
-KELPO_EFFECT(StarTrail);    // 7
+void StarTrail(Program& program, EffectDraw draw);
 
-#undef KELPO_EFFECT
+// The effects by their numbers: effect n is kEffects[n - 1].
+inline constexpr std::array<Effect, 10> kEffects = {
+    Diamonds,       // 1
+    Squares,        // 2
+    SquareWeave,    // 3
+    StarWeave,      // 4
+    BoxGrid,        // 5
+    ClearPause,     // 6
+    StarTrail,      // 7
+    Tiles,          // 8
+    JokeEffect,     // 9
+    MessageEffect,  // 10
+};
 
 }  // namespace kelpo

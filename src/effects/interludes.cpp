@@ -18,15 +18,15 @@ constexpr float kLowerRowY = 105;
 constexpr float kLowerRowColourStep = 10;
 
 // The pauses are fixed: the drawing pace does not stretch them.
-constexpr float kClearPauseCount = 10000;
-constexpr float kTextPauseCount = 20000;
+constexpr float kClearPausePasses = 10000;
+constexpr float kTextPausePasses = 20000;
 
 // Shows two rows, pauses and blanks them.
 void ShowTwoRows(Program& program, const std::string& upper, const std::string& lower,
                  float colour) {
   DrawCentredBigText(program, upper, kUpperRowY, colour);
   DrawCentredBigText(program, lower, kLowerRowY, colour + kLowerRowColourStep);
-  Delay(program, kTextPauseCount);
+  Delay(program, kTextPausePasses);
   DrawCentredBigText(program, upper, kUpperRowY, kBigTextEraseColour);
   DrawCentredBigText(program, lower, kLowerRowY, kBigTextEraseColour);
 }
@@ -38,7 +38,7 @@ void ShowJokeLine(Program& program, const std::string& line, float colour) {
   if (line.size() <= kBigTextRowWidth) {
     const std::string row = BigTextCapitals(line);
     DrawCentredBigText(program, row, kSingleRowY, colour);
-    Delay(program, kTextPauseCount);
+    Delay(program, kTextPausePasses);
     DrawCentredBigText(program, row, kSingleRowY, kBigTextEraseColour);
     return;
   }
@@ -50,31 +50,31 @@ void ShowJokeLine(Program& program, const std::string& line, float colour) {
 
 }  // namespace
 
-void ClearPause(Program& program, float&, float&, float&, float&, float&) {
+void ClearPause(Program& program, EffectDraw /*draw*/) {
   if (program.pc.random.RandomPick(3) != 3) return;
   program.pc.ClearScreen();
   program.pc.Step();
-  Delay(program, kClearPauseCount);
+  Delay(program, kClearPausePasses);
 }
 
-void JokeEffect(Program& program, float&, float&, float&, float& colour, float&) {
+void JokeEffect(Program& program, EffectDraw draw) {
   if (program.settings.JokesOn == 0) return;
   if (program.pc.random.RandomPick(4) != 1) return;
   program.pc.ClearScreen();
   program.pc.Step();
   // Any slot, filled or not: an empty one gives two blank pauses.
   const JokeSlot& joke = program.jokes[static_cast<size_t>(program.pc.random.RandomPick(kJokeSlots)) - 1];
-  ShowJokeLine(program, joke.line1, colour);
-  ShowJokeLine(program, joke.line2, colour);
+  ShowJokeLine(program, joke.line1, draw.colour);
+  ShowJokeLine(program, joke.line2, draw.colour);
 }
 
-void MessageEffect(Program& program, float&, float&, float&, float& colour, float&) {
+void MessageEffect(Program& program, EffectDraw draw) {
   if (program.messages.line1.empty()) return;
   if (program.pc.random.RandomPick(5) != 1) return;
   program.pc.ClearScreen();
   program.pc.Step();
   ShowTwoRows(program, BigTextCapitals(program.messages.line1),
-              BigTextCapitals(program.messages.line2), colour);
+              BigTextCapitals(program.messages.line2), draw.colour);
 }
 
 }  // namespace kelpo

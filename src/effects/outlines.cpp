@@ -34,61 +34,57 @@ void RunOutlines(Program& program, float span, float& colour, float choice,
 
 // Diamond outlines with their corners i pixels from the centre, drawn as a
 // closed path from the top corner clockwise.
-void Diamonds(Program& program, float& x, float& y, float& size, float& colour,
-              float& choice) {
-  RunOutlines(program, size, colour, choice, [&](GraphicsScreen& screen, float i, float c) {
-    screen.PlotPixel(x, y - i, c);
-    screen.DrawLine(x, y - i, x + i, y, c);
-    screen.DrawLine(x + i, y, x, y + i, c);
-    screen.DrawLine(x, y + i, x - i, y, c);
-    screen.DrawLine(x - i, y, x, y - i, c);
+void Diamonds(Program& program, EffectDraw draw) {
+  RunOutlines(program, draw.size, draw.colour, draw.choice, [&](GraphicsScreen& screen, float i, float c) {
+    screen.PlotPixel(draw.x, draw.y - i, c);
+    screen.DrawLine(draw.x, draw.y - i, draw.x + i, draw.y, c);
+    screen.DrawLine(draw.x + i, draw.y, draw.x, draw.y + i, c);
+    screen.DrawLine(draw.x, draw.y + i, draw.x - i, draw.y, c);
+    screen.DrawLine(draw.x - i, draw.y, draw.x, draw.y - i, c);
   });
 }
 
 // Square outlines of half-side i, from the top left corner clockwise. One
 // call in two ignores the centre and size it was given and fills the screen
 // from its middle.
-void Squares(Program& program, float& x, float& y, float& size, float& colour,
-             float& choice) {
+void Squares(Program& program, EffectDraw draw) {
   if (program.pc.random.RandomPick(2) == 2) {
-    x = 160;
-    y = 100;
-    size = 160;
+    draw.x = 160;
+    draw.y = 100;
+    draw.size = 160;
   }
-  RunOutlines(program, size, colour, choice, [&](GraphicsScreen& screen, float i, float c) {
-    screen.PlotPixel(x - i, y - i, c);
-    screen.DrawLine(x - i, y - i, x + i, y - i, c);
-    screen.DrawLine(x + i, y - i, x + i, y + i, c);
-    screen.DrawLine(x + i, y + i, x - i, y + i, c);
-    screen.DrawLine(x - i, y + i, x - i, y - i, c);
+  RunOutlines(program, draw.size, draw.colour, draw.choice, [&](GraphicsScreen& screen, float i, float c) {
+    screen.PlotPixel(draw.x - i, draw.y - i, c);
+    screen.DrawLine(draw.x - i, draw.y - i, draw.x + i, draw.y - i, c);
+    screen.DrawLine(draw.x + i, draw.y - i, draw.x + i, draw.y + i, c);
+    screen.DrawLine(draw.x + i, draw.y + i, draw.x - i, draw.y + i, c);
+    screen.DrawLine(draw.x - i, draw.y + i, draw.x - i, draw.y - i, c);
   });
 }
 
 // A fixed square of half-side size; at step i a point has moved i pixels
 // clockwise along each edge, and four lines join each edge's point to the
 // next edge's. Over 2 x size + 1 steps the points travel the whole edges.
-void SquareWeave(Program& program, float& x, float& y, float& size, float& colour,
-                 float& choice) {
-  const float s = size;
-  RunOutlines(program, 2 * s, colour, choice, [&](GraphicsScreen& screen, float i, float c) {
-    screen.DrawLine(x - s + i, y - s, x + s, y - s + i, c);
-    screen.DrawLine(x + s, y - s + i, x + s - i, y + s, c);
-    screen.DrawLine(x + s - i, y + s, x - s, y + s - i, c);
-    screen.DrawLine(x - s, y + s - i, x - s + i, y - s, c);
+void SquareWeave(Program& program, EffectDraw draw) {
+  const float s = draw.size;
+  RunOutlines(program, 2 * s, draw.colour, draw.choice, [&](GraphicsScreen& screen, float i, float c) {
+    screen.DrawLine(draw.x - s + i, draw.y - s, draw.x + s, draw.y - s + i, c);
+    screen.DrawLine(draw.x + s, draw.y - s + i, draw.x + s - i, draw.y + s, c);
+    screen.DrawLine(draw.x + s - i, draw.y + s, draw.x - s, draw.y + s - i, c);
+    screen.DrawLine(draw.x - s, draw.y + s - i, draw.x - s + i, draw.y - s, c);
   });
 }
 
 // In all four quadrants a line from the vertical axis, size - i from the
 // centre, to the horizontal axis, i from the centre: together the steps
 // weave a four-pointed star.
-void StarWeave(Program& program, float& x, float& y, float& size, float& colour,
-               float& choice) {
-  const float s = size;
-  RunOutlines(program, s, colour, choice, [&](GraphicsScreen& screen, float i, float c) {
-    screen.DrawLine(x, y - s + i, x + i, y, c);
-    screen.DrawLine(x, y + s - i, x + i, y, c);
-    screen.DrawLine(x, y + s - i, x - i, y, c);
-    screen.DrawLine(x, y - s + i, x - i, y, c);
+void StarWeave(Program& program, EffectDraw draw) {
+  const float s = draw.size;
+  RunOutlines(program, s, draw.colour, draw.choice, [&](GraphicsScreen& screen, float i, float c) {
+    screen.DrawLine(draw.x, draw.y - s + i, draw.x + i, draw.y, c);
+    screen.DrawLine(draw.x, draw.y + s - i, draw.x + i, draw.y, c);
+    screen.DrawLine(draw.x, draw.y + s - i, draw.x - i, draw.y, c);
+    screen.DrawLine(draw.x, draw.y - s + i, draw.x - i, draw.y, c);
   });
 }
 

@@ -34,8 +34,7 @@ void DrawWovenStar(Program& program, float x, float y, float n, float colour) {
 
 }  // namespace
 
-void StarTrail(Program& program, float& x, float& y, float& size, float& colour,
-               float& choice) {
+void StarTrail(Program& program, EffectDraw draw) {
   const float movement = program.pc.random.RandomPick(3);
   const float count = program.pc.random.RandomPick(9);
   const float shift = program.pc.random.RandomPick(20);
@@ -44,14 +43,14 @@ void StarTrail(Program& program, float& x, float& y, float& size, float& colour,
   for (float t = 0; t <= count; t += 1) {
     // Every copy moves first, the first one included.
     if (movement == kSideways) {
-      x = choice == 1 ? x + shift : x - shift;
+      draw.x = draw.choice == 1 ? draw.x + shift : draw.x - shift;
     } else if (movement == kUpAndDown) {
-      y = choice == 1 ? y + shift : y - shift;
+      draw.y = draw.choice == 1 ? draw.y + shift : draw.y - shift;
     } else {
-      size = size - count;
+      draw.size = draw.size - count;
     }
-    colour = colour + stride;
-    DrawWovenStar(program, x, y, size, colour);
+    draw.colour = draw.colour + stride;
+    DrawWovenStar(program, draw.x, draw.y, draw.size, draw.colour);
   }
 }
 

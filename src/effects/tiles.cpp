@@ -45,12 +45,11 @@ struct TileRun {
 
 }  // namespace
 
-void Tiles(Program& program, float& /*x*/, float& /*y*/, float& /*size*/, float& colour,
-           float& choice) {
+void Tiles(Program& program, EffectDraw draw) {
   const float stride = program.pc.random.RandomPick(20);
   const float cell = program.pc.random.RandomPick(2) * 10;  // 10 or 20 pixels
   const float order = program.pc.random.RandomPick(3);
-  TileRun run{program, cell, stride, choice == 2, colour};
+  TileRun run{program, cell, stride, draw.choice == 2, draw.colour};
 
   if (order == kFromBothSides) {
     for (float x = 0; x <= 150; x += cell) {

@@ -2,34 +2,9 @@
 
 #include <string>
 
-#include "effects/effect.h"
 #include "text/exit_report.h"
 
 namespace kelpo {
-namespace {
-
-void RunEffect(Program& program, EffectDraw& draw) {
-  float& x = draw.x;
-  float& y = draw.y;
-  float& size = draw.size;
-  float& colour = draw.colour;
-  float& choice = draw.choice;
-  switch (static_cast<int>(draw.effect)) {
-    case 1: Diamonds(program, x, y, size, colour, choice); break;
-    case 2: Squares(program, x, y, size, colour, choice); break;
-    case 3: SquareWeave(program, x, y, size, colour, choice); break;
-    case 4: StarWeave(program, x, y, size, colour, choice); break;
-    case 5: BoxGrid(program, x, y, size, colour, choice); break;
-    case 6: ClearPause(program, x, y, size, colour, choice); break;
-    case 7: StarTrail(program, x, y, size, colour, choice); break;
-    case 8: Tiles(program, x, y, size, colour, choice); break;
-    case 9: JokeEffect(program, x, y, size, colour, choice); break;
-    case 10: MessageEffect(program, x, y, size, colour, choice); break;
-  }
-}
-
-}  // namespace
-
 EffectDraw DrawEffectParameters(RandomNumbers& random) {
   EffectDraw draw;
   draw.effect = random.RandomPick(10);
@@ -59,7 +34,7 @@ void RunShowLoop(Program& program) {
     // back by the next one.
     EffectDraw draw = DrawEffectParameters(pc.random);
     pc.Step();
-    RunEffect(program, draw);
+    kEffects[static_cast<size_t>(draw.effect) - 1](program, draw);
   }
 }
 

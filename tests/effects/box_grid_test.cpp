@@ -32,7 +32,7 @@ TEST_P(BoxGridLayouts, GrowEveryBoxFromItsCentreWithoutPause) {
   const RandomNumbers before = machine.pc.random;
   float x = 77, y = 33, size = 50, colour = 5, choice = 1;
 
-  BoxGrid(machine.program, x, y, size, colour, choice);
+  BoxGrid(machine.program, {.choice = choice, .x = x, .y = y, .size = size, .colour = colour});
 
   const int h = layout.half_size;
   EXPECT_EQ(machine.pc.clock.ProgramUs(), 0);
@@ -64,7 +64,7 @@ std::vector<uint8_t> FirstSizeOfTheCoarseGrid(float choice) {
   testing::SeedForPicks(machine, {3}, {1});
   machine.backend.SetLimits(INT64_MAX, 41);
   float x = 1, y = 1, size = 1, colour = 5;
-  EXPECT_THROW(BoxGrid(machine.program, x, y, size, colour, choice), HeadlessLimitReached);
+  EXPECT_THROW(BoxGrid(machine.program, {.choice = choice, .x = x, .y = y, .size = size, .colour = colour}), HeadlessLimitReached);
   return {machine.pc.graphics.Pixels().begin(), machine.pc.graphics.Pixels().end()};
 }
 
@@ -86,7 +86,7 @@ TEST(BoxGrid, ColoursAbove255ShowAsTheirAttributeModulo256) {
   testing::SeedForPicks(machine, {3}, {1});
   float x = 1, y = 1, size = 1, colour = 240, choice = 2;
 
-  BoxGrid(machine.program, x, y, size, colour, choice);
+  BoxGrid(machine.program, {.choice = choice, .x = x, .y = y, .size = size, .colour = colour});
 
   const GraphicsScreen& screen = machine.pc.graphics;
   EXPECT_EQ(screen.Pixel(20 + 15, 20), 255);

@@ -20,9 +20,6 @@ namespace kelpo::testing {
 inline constexpr float kTestSpeed = 1.5f;
 inline constexpr int64_t kStepUs = 2 * kPassUs;
 
-// An effect as the show loop calls it, with its five parameters.
-using Effect = void (*)(Program&, float&, float&, float&, float&, float&);
-
 struct Machine : HeadlessMachine {
   Machine() { program.settings.Speed = kTestSpeed; }
 

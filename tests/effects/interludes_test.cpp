@@ -16,7 +16,6 @@
 namespace kelpo {
 namespace {
 
-using testing::Effect;
 using testing::Machine;
 
 constexpr int64_t kClearPausePasses = 10001;
@@ -43,7 +42,7 @@ struct ShowMachine : Machine {
   int Run(Effect effect) {
     const RandomNumbers before = pc.random;
     float x = 160, y = 100, size = 50, colour = kTextColour, choice = 1;
-    effect(program, x, y, size, colour, choice);
+    effect(program, {.choice = choice, .x = x, .y = y, .size = size, .colour = colour});
     return testing::DrawsBetween(before, pc.random);
   }
 

@@ -13,7 +13,6 @@
 namespace kelpo {
 namespace {
 
-using testing::Effect;
 using testing::kStepUs;
 using testing::Machine;
 using testing::PixelOf;
@@ -38,7 +37,7 @@ TEST_P(OutlineFigures, DrawEveryPixelOfTheirStepsAndNothingElse) {
   testing::SeedForPicks(machine, {2}, {1});
   float x = c.x, y = c.y, size = c.size, colour = c.colour, choice = c.choice;
 
-  c.effect(machine.program, x, y, size, colour, choice);
+  c.effect(machine.program, {.choice = choice, .x = x, .y = y, .size = size, .colour = colour});
 
   EXPECT_EQ(machine.Picture(c.x0, c.y0, 5, 5), c.picture);
   int lit_in_picture = 0;
@@ -118,7 +117,7 @@ TEST(SquareWeave, TurnsFromTheSquareThroughTheDiamondBackToTheSquare) {
   machine.SnapshotAt(2 * kStepUs, after_second);
   float x = 10, y = 10, size = 1, colour = 5, choice = 1;
 
-  SquareWeave(machine.program, x, y, size, colour, choice);
+  SquareWeave(machine.program, {.choice = choice, .x = x, .y = y, .size = size, .colour = colour});
 
   ASSERT_FALSE(after_first.empty());
   ASSERT_FALSE(after_second.empty());
@@ -141,7 +140,7 @@ TEST(Squares, OneCallInTwoFillsTheScreenFromItsMiddle) {
   testing::SeedForPicks(machine, {2}, {2});
   float x = 10, y = 10, size = 3, colour = 1, choice = 1;
 
-  Squares(machine.program, x, y, size, colour, choice);
+  Squares(machine.program, {.choice = choice, .x = x, .y = y, .size = size, .colour = colour});
 
   EXPECT_EQ(machine.DrawingSteps(), 161);
   const GraphicsScreen& screen = machine.pc.graphics;
@@ -160,7 +159,7 @@ TEST(Outlines, OnlySquaresDrawsARandomNumber) {
     machine.pc.random.Randomize(7);
     const RandomNumbers before = machine.pc.random;
     float x = 50, y = 50, size = 3, colour = 1, choice = 1;
-    effect(machine.program, x, y, size, colour, choice);
+    effect(machine.program, {.choice = choice, .x = x, .y = y, .size = size, .colour = colour});
     EXPECT_EQ(testing::DrawsBetween(before, machine.pc.random), draws);
   }
 }

@@ -44,7 +44,7 @@ TEST_P(TrailDirections, EachStarMovesOneShiftBeforeItIsDrawn) {
   const RandomNumbers before = machine.pc.random;
   float x = 100, y = 100, size = 1, colour = 10, choice = c.choice;
 
-  StarTrail(machine.program, x, y, size, colour, choice);
+  StarTrail(machine.program, {.choice = choice, .x = x, .y = y, .size = size, .colour = colour});
 
   EXPECT_EQ(testing::DrawsBetween(before, machine.pc.random), 4);
   EXPECT_EQ(machine.DrawingSteps(), 3 * 4);
@@ -75,7 +75,7 @@ TEST(StarTrail, ShrinkingStarsNestOnOneCentre) {
   // not wrap its colour round to 1, the screen takes it modulo 256.
   float x = 160, y = 100, size = 100, colour = 240, choice = 1;
 
-  StarTrail(machine.program, x, y, size, colour, choice);
+  StarTrail(machine.program, {.choice = choice, .x = x, .y = y, .size = size, .colour = colour});
 
   // Ten stars of n = 91, 82, ..., 10, each 2 x (n + 1) steps.
   EXPECT_EQ(machine.DrawingSteps(), 2 * (91 + 82 + 73 + 64 + 55 + 46 + 37 + 28 + 19 + 10 + 10));
@@ -93,7 +93,7 @@ TEST(StarTrail, AStarShrunkToNothingTakesNoTime) {
   const int stride = SeedForTrail(machine, 3, 4, 0);
   float x = 50, y = 50, size = 4, colour = 1, choice = 1;
 
-  StarTrail(machine.program, x, y, size, colour, choice);
+  StarTrail(machine.program, {.choice = choice, .x = x, .y = y, .size = size, .colour = colour});
 
   // Only the first star, n = 0, is drawn: a pixel and two pauses.
   EXPECT_EQ(machine.DrawingSteps(), 2);
@@ -109,7 +109,7 @@ TEST(StarTrail, TheLeftHalfIsWovenBeforeTheRight) {
   // The first star has n = 2.
   float x = 50, y = 50, size = 3, colour = 1, choice = 1;
 
-  StarTrail(machine.program, x, y, size, colour, choice);
+  StarTrail(machine.program, {.choice = choice, .x = x, .y = y, .size = size, .colour = colour});
 
   ASSERT_FALSE(after_left_half.empty());
   for (const auto& [px, py] : {std::pair{48, 50}, {49, 50}, {50, 48}, {50, 52}}) {

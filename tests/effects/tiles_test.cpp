@@ -44,7 +44,7 @@ TEST_P(TileSweeps, PauseOncePerStep) {
   const RandomNumbers before = machine.pc.random;
   float x = 1, y = 1, size = 1, colour = 1, choice = 1;
 
-  Tiles(machine.program, x, y, size, colour, choice);
+  Tiles(machine.program, {.choice = choice, .x = x, .y = y, .size = size, .colour = colour});
 
   EXPECT_EQ(machine.DrawingSteps(), c.steps);
   EXPECT_EQ(testing::DrawsBetween(before, machine.pc.random), 3);
@@ -69,7 +69,7 @@ TEST(Tiles, OutlinedOrFilledByChoice) {
     Machine machine;
     const int stride = SeedForTiles(machine, 10, 2);
     float x = 1, y = 1, size = 1, colour = 3;
-    Tiles(machine.program, x, y, size, colour, choice);
+    Tiles(machine.program, {.choice = choice, .x = x, .y = y, .size = size, .colour = colour});
 
     const GraphicsScreen& screen = machine.pc.graphics;
     const uint8_t first = StepColour(3, stride, 1);
@@ -87,7 +87,7 @@ TEST(Tiles, FromBothSidesTheMirroredTilesAreTwoPixelsWider) {
   const int stride = SeedForTiles(machine, 20, 1);
   float x = 1, y = 1, size = 1, colour = 3, choice = 2;
 
-  Tiles(machine.program, x, y, size, colour, choice);
+  Tiles(machine.program, {.choice = choice, .x = x, .y = y, .size = size, .colour = colour});
 
   const GraphicsScreen& screen = machine.pc.graphics;
   // The last pair, X = 140 at the bottom: x 140-159 and 159-180.
@@ -109,7 +109,7 @@ TEST(Tiles, FromTheBottomRightTheFirstColumnIsOffTheScreenButPaced) {
   machine.SnapshotAt(21 * testing::kStepUs, after_first_column);
   float x = 1, y = 1, size = 1, colour = 3, choice = 2;
 
-  Tiles(machine.program, x, y, size, colour, choice);
+  Tiles(machine.program, {.choice = choice, .x = x, .y = y, .size = size, .colour = colour});
 
   ASSERT_FALSE(after_first_column.empty());
   for (const uint8_t a : after_first_column) ASSERT_EQ(a, 0);

@@ -19,7 +19,6 @@ using testing::ShowMachine;
 constexpr int64_t kSecondUs = 1'000'000;
 
 // The effects by effect number, 1 first.
-using Effect = void (*)(Program&, float&, float&, float&, float&, float&);
 constexpr std::array<Effect, 10> kEffectByNumber = {
     Diamonds, Squares, SquareWeave, StarWeave, BoxGrid,
     ClearPause, StarTrail, Tiles, JokeEffect, MessageEffect};
@@ -102,7 +101,7 @@ TEST(ShowLoop, RunsTheDrawnEffectWithTheDrawnParameters) {
       float size = static_cast<float>(Pick(random, 100));
       float colour = static_cast<float>(Pick(random, 240));
       effects_seen.insert(effect);
-      kEffectByNumber[effect - 1](written_out.program, x, y, size, colour, choice);
+      kEffectByNumber[effect - 1](written_out.program, {.choice = choice, .x = x, .y = y, .size = size, .colour = colour});
     }
   } catch (const HeadlessLimitReached&) {
   }
