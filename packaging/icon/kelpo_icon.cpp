@@ -5,8 +5,8 @@
 // whole number of times so the dots stay sharp, and as a C++ source that
 // gives the window the same picture.
 //
-//   kelpo-icon OUT_DIR    writes OUT_DIR/kelpo-32.png ... kelpo-256.png and
-//                         OUT_DIR/window_icon_pixels.cpp
+//   kelpo-icon pictures DIR      writes DIR/kelpo-32.png ... DIR/kelpo-256.png
+//   kelpo-icon window-source FILE  writes the window's icon as C++ source
 #include <png.h>
 
 #include <cstdint>
@@ -16,16 +16,17 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
-#include "platform/headless/headless_backend.h"
-#include "platform/pc.h"
-#include "show/big_font.h"
-#include "show/big_text.h"
+#include "backends/headless/headless_backend.h"
+#include "backends/window/window_icon.h"
+#include "font/big_font.h"
+#include "font/big_text.h"
+#include "pc/pc.h"
+#include "program/program.h"
 #include "show/graphics_show.h"
 
 namespace {
 
-constexpr int kIconPixels = 32;
+constexpr int kIconPixels = kelpo::kWindowIconPixels;
 constexpr int kScales[] = {1, 2, 4, 8};
 // Where the two rows are drawn: each glyph's dots lie in columns x+1 to x+8
 // and rows y+1 to y+9 of its cell, so "KEL" covers columns 2-29 and "PO"
@@ -105,22 +106,24 @@ bool WriteWindowIconSource(const std::vector<uint32_t>& rgb, const std::string& 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: kelpo-icon OUT_DIR\n";
+  const std::string what = argc == 3 ? argv[1] : "";
+  if (what != "pictures" && what != "window-source") {
+    std::cerr << "usage: kelpo-icon pictures DIR | kelpo-icon window-source FILE\n";
     return 2;
   }
-  const std::string out = argv[1];
+  const std::string out = argv[2];
   const std::vector<uint32_t> rgb = DrawIcon();
+  if (what == "window-source") {
+    if (WriteWindowIconSource(rgb, out)) return 0;
+    std::cerr << "kelpo-icon: cannot write " << out << '\n';
+    return 1;
+  }
   for (const int scale : kScales) {
     const std::string path = out + "/kelpo-" + std::to_string(kIconPixels * scale) + ".png";
     if (!WritePng(rgb, scale, path)) {
       std::cerr << "kelpo-icon: cannot write " << path << '\n';
       return 1;
     }
-  }
-  if (!WriteWindowIconSource(rgb, out + "/window_icon_pixels.cpp")) {
-    std::cerr << "kelpo-icon: cannot write " << out << "/window_icon_pixels.cpp\n";
-    return 1;
   }
   return 0;
 }
