@@ -69,7 +69,14 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{"-T -S5", 0, 1, 1, 1},
         // Blanks before the number are skipped; reading stops at a blank.
         Accepted{"-S 7 ", 7, 1, 1, 0},
-        Accepted{"-S1 2", 1, 1, 1, 0}),
+        Accepted{"-S1 2", 1, 1, 1, 0},
+        // The three characters are a number with its sign and point.
+        Accepted{"-S1.5", 1.5, 1, 1, 0},
+        Accepted{"-S.25", 0.25, 1, 1, 0},
+        Accepted{"-S-.5", -0.5, 1, 1, 0},
+        Accepted{"-S+.5 -T", 0.5, 1, 1, 1},
+        Accepted{"-S12.", 12, 1, 1, 0},
+        Accepted{"-S..5", 0, 1, 1, 0}),  // a second point ends the number
     [](const auto& info) { return TailName(info.param.tail); });
 
 class RefusedTailTest : public ::testing::TestWithParam<const char*> {};

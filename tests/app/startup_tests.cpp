@@ -88,6 +88,11 @@ INSTANTIATE_TEST_SUITE_P(
         FoundRecord{"ShorterCountKeepsTail",
                     WithRecordBytes(std::string("\x03\x00" " 99" "\x07\x07\x07\x07\x07", 10)),
                     std::string("\x04\x00" " 100" "\x07\x07\x07\x07", 10)},
+        // A count with a point or a sign is read whole and counts on by one.
+        FoundRecord{"CountWithAPoint", WithRecordBytes(std::string("\x04\x00" " 2.5", 6)), RecordHolding(" 3.5")},
+        FoundRecord{"NegativeCount", WithRecordBytes(std::string("\x04\x00" "-2.5", 6)), RecordHolding("-1.5")},
+        FoundRecord{"PointBeforeTheDigits", WithRecordBytes(std::string("\x03\x00" "+.5", 5)),
+                    RecordHolding(" 1.5")},
         FoundRecord{"LastCountThatFits", WithRecordBytes(std::string("\x08\x00" " 9999998", 10)),
                     RecordHolding(" 9999999")}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -53,6 +53,11 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"ctrl_a", "\x01", 1, 0, kCtrl},
         KeyCase{"alt_x", "\x1bx", 'x', 0, kAlt},
         KeyCase{"utf8_glyph", "\xc3\xa9", 0x82, 0, kNone},  // é
+        // UTF-8 by its lead byte: 0xC2-0xDF begin two bytes, 0xE0-0xEF three.
+        KeyCase{"utf8_lowest_two_byte_lead", "\xc2\xa2", 0x9B, 0, kNone},   // ¢
+        KeyCase{"utf8_two_bytes_greek", "\xcf\x83", 0xE5, 0, kNone},        // σ
+        KeyCase{"utf8_three_bytes_box", "\xe2\x94\x80", 0xC4, 0, kNone},    // ─
+        KeyCase{"utf8_three_bytes_house", "\xe2\x8c\x82", 0x7F, 0, kNone},  // ⌂
         KeyCase{"up", "\x1b[A", 0, scan::kUp, kNone},
         KeyCase{"down_ss3", "\x1bOB", 0, scan::kDown, kNone},
         KeyCase{"right", "\x1b[C", 0, scan::kRight, kNone},
@@ -67,6 +72,10 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"shift_end", "\x1b[1;2F", 0, scan::kEnd, kShift},
         KeyCase{"alt_end", "\x1b[1;3F", 0, scan::kEnd, kAlt},
         KeyCase{"ctrl_end", "\x1b[1;5F", 0, scan::kEnd, kCtrl},
+        // xterm's Meta bit (8), sent where metaSendsEscape is off, is Alt.
+        KeyCase{"meta_end", "\x1b[1;9F", 0, scan::kEnd, kAlt},
+        KeyCase{"meta_shift_up", "\x1b[1;10A", 0, scan::kUp, HeldModifiers{.shift = true, .alt = true}},
+        KeyCase{"meta_ctrl_page_up", "\x1b[5;13~", 0, scan::kPageUp, HeldModifiers{.alt = true, .ctrl = true}},
         KeyCase{"ctrl_shift_end_tilde", "\x1b[4;6~", 0, scan::kEnd,
                 HeldModifiers{.shift = true, .ctrl = true}},
         KeyCase{"insert", "\x1b[2~", 0, scan::kInsert, kNone},
@@ -93,7 +102,7 @@ TEST(KeyDecoder, ALoneEscIsTheEscKeyOnlyOnceTheInputPauses) {
 }
 
 TEST(KeyDecoder, AnOpenSequenceWaitsForItsEnd) {
-  for (const char* open : {"\x1b[", "\x1b[1;", "\x1b[1;2", "\x1bO", "\xc3"}) {
+  for (const char* open : {"\x1b[", "\x1b[1;", "\x1b[1;2", "\x1bO", "\xc3", "\xe0\xa0", "\xf0\x9f\x98"}) {
     EXPECT_EQ(DecodeKey(open, false).kind, Kind::kIncomplete) << open;
   }
 }
@@ -101,10 +110,12 @@ TEST(KeyDecoder, AnOpenSequenceWaitsForItsEnd) {
 TEST(KeyDecoder, SequencesThatAreNoKeyAreSwallowedWhole) {
   // A focus report, an unknown private sequence, a character the code page
   // lacks (the euro sign), a stray UTF-8 continuation byte and a UTF-8 lead
-  // byte cut short: nothing reaches the keyboard, and the bytes after them
-  // are the next key.
+  // byte cut short, and characters of every UTF-8 length that the code page
+  // lacks (U+07FF, U+0800, U+FFFD, U+1F600): nothing reaches the keyboard,
+  // and the bytes after them are the next key.
   for (const std::string noise :
-       {"\x1b[I", "\x1b[?1;2c", "\x1b[99~", "\xe2\x82\xac", "\xa1", "\xc3"}) {
+       {"\x1b[I", "\x1b[?1;2c", "\x1b[99~", "\xe2\x82\xac", "\xa1", "\xc3", "\xdf\xbf", "\xe0\xa0\x80",
+        "\xef\xbf\xbd", "\xf0\x9f\x98\x80"}) {
     const DecodedKey key = DecodeKey(noise + "x", false);
     EXPECT_EQ(key.kind, Kind::kIgnored) << noise.substr(1);
     EXPECT_EQ(key.length, noise.size()) << noise.substr(1);
