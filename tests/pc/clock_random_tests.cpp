@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -115,6 +118,33 @@ TEST(Random, StaysInZeroToOneAndNeverGivesOne) {
     largest = std::max(largest, value);
   }
   EXPECT_GT(largest, 0.999f);
+}
+
+// The first outputs of the published PCG32 generator (XSH RR 64/32, the
+// 64-bit multiplier 6364136223846793005), worked out by hand from its
+// definition for this generator's one stream: the increment
+// 0xda3e39cb94b95bdb, which the reference seeding makes of the sequence
+// number 0x6d1f1ce5ca5caded. Unseeded, the state is the reference's own
+// initial 0x853c49e6748fea9b; a seed is the bits of the double, as the
+// reference seeding takes its initial state. Random gives the top 24 bits of
+// each output over 2^24.
+TEST(Random, DrawsThePublishedGeneratorsOutputs) {
+  const struct {
+    const char* name;
+    std::optional<double> seed;
+    std::array<uint32_t, 6> outputs;
+  } cases[] = {
+      {"unseeded", std::nullopt, {0x152ca78d, 0x027c6003, 0xcb07bbf3, 0xf98befee, 0x1cd777e3, 0xa4e29590}},
+      {"seed 0", 0.0, {0xcecf5e73, 0x5e40274a, 0x604debce, 0xcb667dd6, 0x1d215321, 0xb2389993}},
+      {"seed 3723.25", 3723.25, {0xce877e04, 0x27a17d0d, 0xd74e8c90, 0x8895a9c8, 0x01a8843b, 0xd209886e}},
+  };
+  for (const auto& c : cases) {
+    RandomNumbers random;
+    if (c.seed) random.Randomize(*c.seed);
+    for (const uint32_t output : c.outputs) {
+      EXPECT_EQ(static_cast<double>(random.Random()) * 16777216.0, output >> 8) << c.name;
+    }
+  }
 }
 
 // The program picks with RandomPick; every pick must be about equally

@@ -130,7 +130,12 @@ TEST_F(GraphicsShowTest, LeavesABlackScreenAndSeedsFromTheTimeOfDay) {
   at_seeding.Advance(kPauseEndUs);
   RandomNumbers seeded;
   seeded.Randomize(at_seeding.SecondsSinceMidnight());
-  EXPECT_EQ(pc.random.Random(), seeded.Random());
+  const float first = pc.random.Random();
+  EXPECT_EQ(first, seeded.Random());
+  // The seed is 13:45:14 as a single-precision count of seconds, 49514.0;
+  // the published PCG32 generator's first output for it on this generator's
+  // stream is 0x23dba066, worked out from the generator's definition.
+  EXPECT_EQ(static_cast<double>(first) * 16777216.0, 0x23dba066 >> 8);
 }
 
 TEST(MakerBanner, IsThirtyTwoCharactersTheFontDraws) {
