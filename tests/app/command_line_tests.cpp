@@ -132,7 +132,7 @@ TEST(HelpSwitchTest, ShowsHelpAndEndsEvenAfterOtherSwitches) {
   line.backend.TypeAt(2'000'000, "x");
   EXPECT_EQ(line.Read(), kExitNormal);
   // The help screen leaves its prompt on the bottom row.
-  EXPECT_NE(line.Row(25), "");
+  EXPECT_EQ(line.Row(25), "More? No, Yes");
 }
 
 }  // namespace
