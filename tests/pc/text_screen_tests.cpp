@@ -339,8 +339,10 @@ TEST(TextScreenTest, Row25StaysAllowedWhateverTheRegion) {
   TextScreen screen;
   screen.SetScrollRegion(5, 10);
   EXPECT_NO_THROW(screen.MoveCursor(25, 80));
+  ExpectCursor(screen, 25, 80);
   screen.SetScrollRegion(1, 25);
   EXPECT_NO_THROW(screen.MoveCursor(25, 1));
+  ExpectCursor(screen, 25, 1);
 }
 
 TEST(TextScreenTest, SetScrollRegionPutsTheCursorAtItsTopLeft) {

@@ -54,6 +54,24 @@ TEST(TextPainter, ASmallTerminalClipsRowsAndColumns) {
   EXPECT_EQ(out.find('x'), std::string::npos);
   EXPECT_EQ(out.find("\x1b[2;"), std::string::npos);
   EXPECT_EQ(out.find("\x1b[1;11H"), std::string::npos);
+  // What is on the terminal is drawn: the ten blanks of row 1 in light grey
+  // on black, and the cursor, off the terminal, hidden.
+  EXPECT_EQ(out, "\x1b[1;1H\x1b[0;37;40m" + std::string(10, ' ') + "\x1b[?25l");
+}
+
+// The terminal's last column is drawn like any other, also when only it
+// changes after the first paint: column 80 on a wide terminal, column 10 on
+// a narrow one.
+TEST(TextPainter, TheLastVisibleColumnIsDrawnAfterTheFirstPaint) {
+  for (const int columns : {80, 10}) {
+    const TextView view{1, columns, 25, false};
+    TextScreen text;
+    TextPainter painter = PaintedBlank(text, view);
+    text.MoveCursor(3, columns, 0);
+    text.PutText("Z");
+    const std::string cell = "\x1b[3;" + std::to_string(columns) + "HZ";
+    EXPECT_EQ(painter.Paint(text, view).substr(0, cell.size()), cell) << columns;
+  }
 }
 
 TEST(TextPainter, ATallerTerminalShiftsTheRows) {
