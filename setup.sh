@@ -13,7 +13,7 @@ mode=${1:-}
 
 build_packages=(build-essential cmake pkg-config libpng-dev libsdl2-dev zlib1g-dev console-setup-linux)
 test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb xauth xdotool x11-utils clang libclang-rt-14-dev
-  dpkg-dev file lintian xscreensaver)
+  dpkg-dev file lintian xscreensaver util-linux)
 
 install_missing() {
   local missing=()

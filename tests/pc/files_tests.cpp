@@ -149,8 +149,53 @@ TEST_F(FilesTest, TextFileErrors) {
   ::rmdir(PathOf("SUB").c_str());
 }
 
+// Runs this test program's one test as the user nobody, which the file's
+// permission bits bind where root's never do; gives what the run printed, and
+// its exit status. The program is copied to a folder of its own that nobody
+// may read, as the build tree may lie where only root can.
+int RunTestAsNobody(const std::string& test_name, std::string& output) {
+  char pattern[] = "/tmp/kelpo-as-nobody-XXXXXX";
+  if (::mkdtemp(pattern) == nullptr) return -1;
+  const std::string folder = pattern;
+  const std::string program = folder + "/files_tests";
+  {
+    std::ifstream in("/proc/self/exe", std::ios::binary);
+    std::ofstream out(program, std::ios::binary);
+    out << in.rdbuf();
+  }
+  ::chmod(folder.c_str(), 0755);
+  ::chmod(program.c_str(), 0755);
+  int channel[2];
+  if (::pipe(channel) != 0) return -1;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(channel[1], 1);
+    ::dup2(channel[1], 2);
+    const std::string filter = "--gtest_filter=" + test_name;
+    ::execlp("setpriv", "setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", program.c_str(),
+             filter.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(channel[1]);
+  char buffer[4096];
+  for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;) output.append(buffer, got);
+  ::close(channel[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  std::remove(program.c_str());
+  ::rmdir(folder.c_str());
+  return status;
+}
+
 TEST_F(FilesTest, UnreadableTextFileIsPermissionDenied) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
+  if (::geteuid() == 0) {
+    // Root reads any file: the test runs again as a user who cannot.
+    std::string output;
+    const int status = RunTestAsNobody("FilesTest.UnreadableTextFileIsPermissionDenied", output);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test."), std::string::npos) << output;
+    return;
+  }
   Write("SECRET.TXT", "x\n");
   ::chmod(PathOf("SECRET.TXT").c_str(), 0);
   EXPECT_EQ(ErrorOf([&] { Files(folder_).OpenTextFile("SECRET.TXT"); }), kPermissionDenied);
