@@ -92,7 +92,7 @@ const std::vector<Option>& OptionTable() {
          o.have_seconds = true;
          return "";
        }},
-      {"--out", "FILE.gif", "the GIF file to write (replaced if it exists)",
+      {"--out", "FILE", "the GIF file to write (replaced if it exists)",
        [](Options& o, const std::string& v) -> std::string {
          if (v.empty()) return "--out wants a file name";
          o.out_path = v;
