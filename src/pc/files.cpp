@@ -142,10 +142,11 @@ void RemoveLeftoverTemporaries(const std::string& folder, std::string_view name)
 // it replaces, open for reading and writing. Where the file system allows, it
 // has no name while it is written (GiveName names it just before the rename),
 // so a start killed in the middle of the write leaves nothing behind;
-// otherwise it is a named temporary file from the start. temp_path is the
-// name it has or will get.
-int MakeTemporary(const std::string& folder, std::string_view name, std::string& temp_path, bool& unnamed) {
-  int temp_fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+// otherwise (or when named is asked for) it is a named temporary file from
+// the start. temp_path is the name it has or will get.
+int MakeTemporary(const std::string& folder, std::string_view name, bool named, std::string& temp_path,
+                  bool& unnamed) {
+  int temp_fd = named ? -1 : ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   unnamed = temp_fd >= 0 && ::access("/proc/self/fd", X_OK) == 0;
   if (unnamed) {
     // Only the holder of the folder lock makes temporaries, and it removed
@@ -156,6 +157,16 @@ int MakeTemporary(const std::string& folder, std::string_view name, std::string&
   CloseFd(temp_fd);
   temp_path = folder + "/" + TemporaryPrefix(name) + "XXXXXX";
   return ::mkostemp(temp_path.data(), O_CLOEXEC);
+}
+
+// Flushes the new contents to the disk, so that they are there before they
+// take the old file's name; the errno on failure, or the one a test stands
+// in for the disk's answer.
+int FlushToDisk(int fd, std::optional<int>& fault) {
+  if (::fsync(fd) != 0) return errno;
+  const int os_error = fault.value_or(0);
+  fault.reset();
+  return os_error;
 }
 
 // Links a file made without a name into the folder; the errno on failure.
@@ -279,7 +290,7 @@ struct RecordFile::Impl {
   int record_length = 0;
   int folder_fd = -1;  // holds the lock
   int fd = -1;         // the file as it stands, read-only
-  std::shared_ptr<std::optional<int>> write_fault;
+  std::shared_ptr<RecordWriteSeams> seams;
 
   ~Impl() {
     CloseFd(fd);
@@ -325,13 +336,10 @@ struct RecordFile::Impl {
 
     std::string temp_path;
     bool unnamed = false;
-    int temp_fd = MakeTemporary(folder, name, temp_path, unnamed);
+    int temp_fd = MakeTemporary(folder, name, seams->named_temporaries, temp_path, unnamed);
     if (temp_fd < 0) FailWithErrno(errno);
-    int os_error = 0;
-    if (write_fault && write_fault->has_value()) {
-      os_error = **write_fault;
-      write_fault->reset();
-    }
+    int os_error = seams->write_fault.value_or(0);
+    seams->write_fault.reset();
     if (os_error == 0) os_error = WriteAll(temp_fd, contents.data(), contents.size());
     if (os_error == 0 && ::fchmod(temp_fd, old_stat.st_mode & 07777) != 0) os_error = errno;
     // The owner is kept where the system allows it; a file made by someone
@@ -339,7 +347,7 @@ struct RecordFile::Impl {
     if (os_error == 0 && (old_stat.st_uid != ::geteuid() || old_stat.st_gid != ::getegid())) {
       [[maybe_unused]] const int ignored = ::fchown(temp_fd, old_stat.st_uid, old_stat.st_gid);
     }
-    if (os_error == 0 && ::fsync(temp_fd) != 0) os_error = errno;
+    if (os_error == 0) os_error = FlushToDisk(temp_fd, seams->flush_fault);
     if (os_error == 0 && unnamed) os_error = GiveName(temp_fd, temp_path);
     // The new file is only held for reading once it takes the old one's name:
     // a program file that is open for writing cannot be started (ETXTBSY),
@@ -388,7 +396,7 @@ RecordFile Files::OpenRecordFile(std::string_view name, int record_length) {
   impl->name = std::string(name);
   impl->path = PathInFolder(folder_, name);
   impl->record_length = record_length;
-  impl->write_fault = write_fault_;
+  impl->seams = seams_;
   impl->folder_fd = OpenOrFail(folder_, O_RDONLY | O_DIRECTORY);
   while (::flock(impl->folder_fd, LOCK_EX) != 0) {
     if (errno != EINTR) FailWithErrno(errno);

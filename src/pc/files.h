@@ -60,6 +60,13 @@ class RecordFile {
   std::unique_ptr<Impl> impl_;
 };
 
+// What a test makes record writes meet in place of the disk's own answers.
+struct RecordWriteSeams {
+  std::optional<int> write_fault;  // the next write of new contents fails with this errno
+  std::optional<int> flush_fault;  // the next flush of them to the disk fails with this errno
+  bool named_temporaries = false;  // new contents are built in a file named from the start
+};
+
 class Files {
  public:
   // Files are looked up in folder ("." for the current directory).
@@ -70,14 +77,21 @@ class Files {
 
   const std::string& Folder() const { return folder_; }
 
-  // For tests: the next write of a record file fails as if the operating
-  // system had answered with this errno (EROFS, ENOSPC ...). Record files
-  // opened before or after share it, also when they outlive this object.
-  void InjectWriteFault(int os_error) { *write_fault_ = os_error; }
+  // For tests, shared by the record files opened before or after, also when
+  // they outlive this object. The next write of a record file fails as if
+  // the operating system had answered with this errno (EROFS, ENOSPC ...).
+  void InjectWriteFault(int os_error) { seams_->write_fault = os_error; }
+  // The next flush of a record file's new contents to the disk fails with
+  // this errno, as a disk that lost them answers (EIO).
+  void InjectFlushFault(int os_error) { seams_->flush_fault = os_error; }
+  // Record writes build their new contents in a temporary file named from
+  // the start, as on the file systems that cannot make one without a name
+  // (some network and FUSE file systems).
+  void UseNamedTemporaryFiles() { seams_->named_temporaries = true; }
 
  private:
   std::string folder_;
-  std::shared_ptr<std::optional<int>> write_fault_ = std::make_shared<std::optional<int>>();
+  std::shared_ptr<RecordWriteSeams> seams_ = std::make_shared<RecordWriteSeams>();
 };
 
 // The error number for an operating-system error (errno), from the one table.
