@@ -243,23 +243,38 @@ TEST_F(FilesTest, WriteKeepsTheFilesModeAndLeavesNoOtherFile) {
   EXPECT_EQ(Names(), std::vector<std::string>{"PROG.EXE"});
 }
 
+// A write refused while the new contents are written, or while they are
+// flushed to the disk before they take the file's name: the old file stays
+// whole and nothing is left beside it. Both with a temporary file that has
+// no name until the rename and with the named one that file systems without
+// unnamed files get.
 TEST_F(FilesTest, RefusedWriteLeavesTheFileAsItWasAndNoTemporaryFile) {
+  enum class Step { kWrite, kFlush };
   const struct {
+    Step step;
     int os_error;
     int16_t number;
-  } cases[] = {{EROFS, kPermissionDenied}, {EACCES, kPermissionDenied}, {ENOSPC, kDiskFull}, {EIO, kDeviceIoError}};
+  } cases[] = {{Step::kWrite, EROFS, kPermissionDenied}, {Step::kWrite, EACCES, kPermissionDenied},
+               {Step::kWrite, ENOSPC, kDiskFull},        {Step::kWrite, EIO, kDeviceIoError},
+               {Step::kFlush, EIO, kDeviceIoError},      {Step::kFlush, ENOSPC, kDiskFull}};
   const std::string before = "the old record stays";
-  for (const auto& c : cases) {
-    Write("PROG.EXE", before);
-    Files files(folder_);
-    RecordFile file = files.OpenRecordFile("PROG.EXE", 10);
-    files.InjectWriteFault(c.os_error);
-    EXPECT_EQ(ErrorOf([&] { file.WriteRecord(1, 0, "new"); }), c.number) << c.os_error;
-    EXPECT_EQ(Contents("PROG.EXE"), before) << c.os_error;
-    EXPECT_EQ(Names(), std::vector<std::string>{"PROG.EXE"}) << c.os_error;
-    // The fault was for one write only.
-    file.WriteRecord(1, 0, "new");
-    EXPECT_EQ(Contents("PROG.EXE").substr(0, 3), "new");
+  for (const bool named : {false, true}) {
+    for (const auto& c : cases) {
+      const std::string what = std::string(named ? "named" : "unnamed") +
+                               (c.step == Step::kFlush ? " flush " : " write ") + std::to_string(c.os_error);
+      Write("PROG.EXE", before);
+      Files files(folder_);
+      if (named) files.UseNamedTemporaryFiles();
+      RecordFile file = files.OpenRecordFile("PROG.EXE", 10);
+      (c.step == Step::kFlush ? files.InjectFlushFault(c.os_error) : files.InjectWriteFault(c.os_error));
+      EXPECT_EQ(ErrorOf([&] { file.WriteRecord(1, 0, "new"); }), c.number) << what;
+      EXPECT_EQ(Contents("PROG.EXE"), before) << what;
+      EXPECT_EQ(Names(), std::vector<std::string>{"PROG.EXE"}) << what;
+      // The fault was for one write only.
+      file.WriteRecord(1, 0, "new");
+      EXPECT_EQ(Contents("PROG.EXE").substr(0, 3), "new") << what;
+      EXPECT_EQ(Names(), std::vector<std::string>{"PROG.EXE"}) << what;
+    }
   }
 }
 
