@@ -1,6 +1,8 @@
 // Chooses how a real run is shown: a window when a display can be opened,
 // else the terminal (graphics drawn in it with half blocks), else plain
-// output when stdout is no terminal. main() is its only caller.
+// output when stdout is no terminal. A run that a screen saver starts (it
+// names its window in XSCREENSAVER_WINDOW) draws into the saver's window, or
+// gets nullptr when that window cannot be used. main() is its only caller.
 #pragma once
 
 #include <memory>

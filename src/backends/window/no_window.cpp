@@ -8,4 +8,6 @@ std::unique_ptr<Backend> TryOpenWindowBackend(std::unique_ptr<Backend>& /*termin
   return nullptr;
 }
 
+std::unique_ptr<Backend> OpenSaverWindowBackend(uintptr_t /*window_id*/) { return nullptr; }
+
 }  // namespace kelpo

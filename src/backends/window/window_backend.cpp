@@ -3,6 +3,7 @@
 // program time one display frame at a time.
 #include "backends/window/window_backend.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -46,11 +47,17 @@ bool IsAltEnter(const SDL_KeyboardEvent& key) {
          (key.keysym.mod & KMOD_ALT) != 0;
 }
 
+// The screen saver stops the show with SIGTERM when the user comes back: a
+// saver ends there and then, with nothing to say and nothing to put back.
+void EndSaverQuietly(int /*signal_number*/) { _exit(kExitNormal); }
+
 class WindowBackend : public Backend {
  public:
-  explicit WindowBackend(std::unique_ptr<Backend> terminal)
-      : terminal_(std::move(terminal)), frame_us_(DisplayFrameUs()) {
-    if (!terminal_) {
+  // saver: the show draws into a screen saver's window, which owns the
+  // keyboard; the saver shows the graphics screen only and reads no keys.
+  WindowBackend(std::unique_ptr<Backend> terminal, bool saver)
+      : terminal_(std::move(terminal)), saver_(saver), frame_us_(DisplayFrameUs()) {
+    if (!terminal_ && !saver_) {
       glyphs_ = LoadCp437Glyphs(SystemFontFiles());
       text_picture_.emplace(glyphs_);
     }
@@ -62,6 +69,7 @@ class WindowBackend : public Backend {
 
   bool HasTerminal() const { return terminal_ != nullptr; }
   bool OpenWindow() { return presenter_.Open(); }
+  bool AdoptWindow(uintptr_t window_id) { return presenter_.Adopt(window_id); }
 
   void Poll(Pc& pc) override;
   void WaitForInput(Pc& pc, int64_t wait_us) override;
@@ -87,6 +95,7 @@ class WindowBackend : public Backend {
   bool WaitForEvent(int64_t wait_us);
 
   std::unique_ptr<Backend> terminal_;
+  const bool saver_;
   WindowPresenter presenter_;
   RealtimePacer pacer_;
   int64_t frame_us_;
@@ -162,6 +171,10 @@ void WindowBackend::ModeChanged(Pc& pc) {
 void WindowBackend::ProgramEnding(Pc& pc, int exit_code) {
   if (ended_) return;
   ended_ = true;
+  if (saver_) {
+    presenter_.Close();
+    return;
+  }
   if (terminal_) {
     presenter_.Close();
     terminal_->ProgramEnding(pc, exit_code);
@@ -218,7 +231,7 @@ void WindowBackend::TakeEvents(Pc& pc) {
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
-        TakeKey(pc, event.key);
+        if (!saver_) TakeKey(pc, event.key);
         break;
       default:
         break;
@@ -326,9 +339,24 @@ std::unique_ptr<Backend> TryOpenWindowBackend(std::unique_ptr<Backend>& terminal
   }
   // Keys are read by their place and keycode, not as composed text.
   SDL_StopTextInput();
-  auto backend = std::make_unique<WindowBackend>(std::move(terminal));
+  auto backend = std::make_unique<WindowBackend>(std::move(terminal), false);
   // Without a terminal the window shows the text screen from the start.
   if (!backend->HasTerminal() && !backend->OpenWindow()) return nullptr;
+  return backend;
+}
+
+std::unique_ptr<Backend> OpenSaverWindowBackend(uintptr_t window_id) {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // The saver names an X window.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  auto backend = std::make_unique<WindowBackend>(nullptr, true);
+  if (!backend->AdoptWindow(window_id)) return nullptr;
+  struct sigaction action {};
+  action.sa_handler = EndSaverQuietly;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGTERM, &action, nullptr);
   return backend;
 }
 

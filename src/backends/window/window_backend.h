@@ -1,6 +1,7 @@
 // The window backend's way in: the backend chooser asks it first.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "pc/backend.h"
@@ -16,5 +17,11 @@ namespace kelpo {
 // terminal backend over (terminal is left empty). Without one, the window
 // shows the text screen too.
 std::unique_ptr<Backend> TryOpenWindowBackend(std::unique_ptr<Backend>& terminal);
+
+// A backend that draws the graphics show into a screen saver's X window (at
+// its size, following its resizes), or nullptr when that window cannot be
+// used. As a saver it reads no keys, shows no text screen, and ends with
+// exit code 0 on SIGTERM, the saver's way to stop it.
+std::unique_ptr<Backend> OpenSaverWindowBackend(uintptr_t window_id);
 
 }  // namespace kelpo

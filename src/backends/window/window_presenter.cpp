@@ -13,6 +13,13 @@ bool WindowPresenter::Open() {
   return window_ != nullptr;
 }
 
+bool WindowPresenter::Adopt(uintptr_t window_id) {
+  if (window_ != nullptr) return true;
+  window_ = SDL_CreateWindowFrom(reinterpret_cast<const void*>(window_id));
+  invalid_ = true;
+  return window_ != nullptr;
+}
+
 void WindowPresenter::Close() {
   if (own_canvas_ != nullptr) SDL_FreeSurface(own_canvas_);
   own_canvas_ = nullptr;

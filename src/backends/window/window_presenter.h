@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "backends/window/picture_fit.h"
@@ -27,6 +28,9 @@ class WindowPresenter {
   // Opens the window titled "KELPO" at its start size; false when SDL
   // cannot.
   bool Open();
+  // Takes a window another program made (a screen saver's) to draw in;
+  // false when SDL cannot use it.
+  bool Adopt(uintptr_t window_id);
   void Close();
   bool IsOpen() const { return window_ != nullptr; }
   Uint32 WindowId() const { return window_ != nullptr ? SDL_GetWindowID(window_) : 0; }
