@@ -1,0 +1,169 @@
+#!/usr/bin/env bash
+# KELPO as a display mode of the real xscreensaver on a virtual X display
+# (Xvfb), installed into a temporary prefix and listed in ~/.xscreensaver.
+# xscreensaver refuses to start display modes as root, so it runs, with a
+# home folder of its own, as an unprivileged user.
+#   - xscreensaver-command -activate: the show fills the screen at 4:3 with
+#     black bars (the banners' blues and oranges, then the effects)
+#   - xscreensaver-command -deactivate: KELPO.EXE is gone within a second,
+#     has printed nothing, and the start counted
+#   - SIGTERM ends a saver with exit code 0
+#
+#   xscreensaver_e2e.sh BUILD_DIR X11_PROBE
+set -uo pipefail
+
+build_dir=$(realpath "${1:?usage: xscreensaver_e2e.sh BUILD_DIR X11_PROBE}")
+probe=$(realpath "${2:?usage: xscreensaver_e2e.sh BUILD_DIR X11_PROBE}")
+work=$(mktemp -d)
+chmod 755 "$work"
+xvfb_pid=
+saver_pid=
+cleanup() {
+  [ -n "$saver_pid" ] && kill "$saver_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# The user the saver runs as: nobody when the test runs as root.
+# A command, not a function, so that a start in the background is the
+# process itself and a signal reaches it.
+if [ "$(id -u)" -eq 0 ]; then
+  user=nobody
+  as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+else
+  user=$(id -un)
+  as_user=()
+fi
+
+prefix=$work/prefix
+cmake --install "$build_dir" --prefix "$prefix" >/dev/null || { echo "FAIL: cmake --install"; exit 1; }
+home=$work/home
+mkdir -p "$home"
+# The display mode's own output goes to files, to show that it says nothing.
+cat >"$home/.xscreensaver" <<XSCREENSAVER
+mode: one
+selected: 0
+timeout: 1:00:00
+cycle: 0:00:00
+lock: False
+fade: False
+unfade: False
+splash: False
+dpmsEnabled: False
+programs: \\
+  "KELPO" $prefix/bin/kelpo --root >>$home/kelpo.out 2>>$home/kelpo.err \\n\\
+
+XSCREENSAVER
+[ "$user" = nobody ] && chown -R nobody "$home"
+
+# 16:10, so that the 4:3 picture has black bars left and right.
+exec {display_fd}<> <(:)
+Xvfb -displayfd "$display_fd" -screen 0 1280x800x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+read -r -t 10 -u "$display_fd" display || { echo "FAIL: Xvfb did not start"; exit 1; }
+export DISPLAY=":$display"
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+root=$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
+
+in_home=("${as_user[@]}" env -u XDG_DATA_HOME HOME="$home" DISPLAY="$DISPLAY")
+folder=$home/.local/share/kelpo
+count() { dd if="$folder/KELPO.EXE" bs=1 skip=119992 count=8 status=none | tr -d '\0 '; }
+# A KELPO.EXE that has ended may wait a moment as a zombie for xscreensaver
+# to collect its exit status; it is no longer running.
+kelpo_pids() { pgrep -r R,S,D,T -u "$user" -x KELPO.EXE; }
+
+# The user's folder, made by a first start from the command line.
+"${in_home[@]}" env -u DISPLAY "$prefix/bin/kelpo" -x </dev/null >/dev/null 2>&1
+[ "$(count)" = 1 ] || fail "the first start did not count 1 (count '$(count)')"
+
+"${in_home[@]}" xscreensaver -no-splash >"$work/xscreensaver.log" 2>&1 &
+saver_pid=$!
+for _ in $(seq 100); do "${in_home[@]}" xscreensaver-command -version >/dev/null 2>&1 && break; sleep 0.1; done
+"${in_home[@]}" xscreensaver-command -activate >/dev/null 2>&1 || fail "xscreensaver-command -activate"
+
+# Screen row y of the 320x200 screen on the 800 rows of the display: 4 rows
+# each, so its middle is at 4y + 2. The picture is 1066 wide (4:3), its
+# columns 107 to 1172.
+display_row() { echo $(( $1 * 4 + 2 )); }
+wait_colour() {
+  for _ in $(seq 300); do
+    "$probe" colours "$root" "$1" 2>/dev/null | grep -q "^$2\$" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# The version banner's top glyph row is screen row 61 in 000092, the maker
+# banner's top row 101 in F38A00.
+wait_colour "$(display_row 61)" 000092 || fail "no version banner in its blue on screen row 61"
+wait_colour "$(display_row 101)" F38A00 || fail "no maker banner in its orange on screen row 101"
+# The maker banner spans the picture's width (screen columns 1 to 318 of
+# 320): its first and last lit display columns lie just inside the picture,
+# the bars beside it are black.
+banner_row=$(display_row 105)
+lit_columns() {
+  for x in "$@"; do
+    [ "$("$probe" pixel "$root" "$x" "$banner_row")" = 000000 ] || echo "$x"
+  done
+}
+first_lit=$(lit_columns $(seq 100 125) | head -1)
+last_lit=$(lit_columns $(seq 1155 1180) | tail -1)
+[ -n "$first_lit" ] && [ "$first_lit" -ge 107 ] && [ "$first_lit" -le 115 ] ||
+  fail "the picture does not start at display column 107 (first lit column '$first_lit')"
+[ -n "$last_lit" ] && [ "$last_lit" -ge 1150 ] && [ "$last_lit" -le 1172 ] ||
+  fail "the picture does not end at display column 1172 (last lit column '$last_lit')"
+[ -z "$(lit_columns 0 50 100 1180 1230 1279)" ] || fail "the bars beside the 4:3 picture are not black"
+
+# After the titles the effects draw: rows away from the banners light up.
+effects=
+for _ in $(seq 300); do
+  for y in 20 40 80 130 160 180; do
+    if "$probe" colours "$root" "$(display_row $y)" 2>/dev/null | grep -qv '^000000$'; then
+      effects=1
+      break 2
+    fi
+  done
+  sleep 0.1
+done
+[ -n "$effects" ] || fail "no effect drew after the titles"
+"$probe" grab "$root" "$work/screen.png" >/dev/null 2>&1
+
+[ -n "$(kelpo_pids)" ] || fail "no KELPO.EXE runs while the saver is active"
+"${in_home[@]}" xscreensaver-command -deactivate >/dev/null 2>&1 || fail "xscreensaver-command -deactivate"
+gone=
+for _ in $(seq 10); do
+  [ -z "$(kelpo_pids)" ] && { gone=1; break; }
+  sleep 0.1
+done
+[ -n "$gone" ] || fail "KELPO.EXE still runs a second after -deactivate"
+pgrep -u "$user" -f "$prefix/bin/kelpo" >/dev/null && fail "the launcher is left behind"
+[ -s "$home/kelpo.out" ] && fail "the saver printed on stdout: $(head -c 200 "$home/kelpo.out")"
+[ -s "$home/kelpo.err" ] && fail "the saver printed on stderr: $(head -c 200 "$home/kelpo.err")"
+[ "$(count)" = 2 ] || fail "the saver's start did not count (count '$(count)', not 2)"
+
+# SIGTERM ends a saver at once with exit code 0 (here drawing on the root
+# window, named by --window-id).
+"${in_home[@]}" "$prefix/bin/kelpo" --window-id "$root" >"$work/term.out" 2>&1 &
+term_pid=$!
+for _ in $(seq 100); do [ -n "$(kelpo_pids)" ] && break; sleep 0.1; done
+sleep 1
+kill -TERM "$term_pid"
+wait "$term_pid"
+code=$?
+[ "$code" = 0 ] || fail "SIGTERM: exit code $code, not 0"
+[ -s "$work/term.out" ] && fail "SIGTERM: printed $(head -c 200 "$work/term.out")"
+
+if [ "$failures" -gt 0 ]; then
+  echo "--- xscreensaver's log:"
+  tail -n 20 "$work/xscreensaver.log"
+  echo "$failures failure(s)"
+  exit 1
+fi
+echo "KELPO runs as xscreensaver's display mode and ends quietly"
