@@ -53,10 +53,14 @@ void TrapError(Program& program, int16_t error_number) {
 
 int RunKelpo(Pc& pc) {
   Program program(pc);
+  return RunKelpo(program);
+}
+
+int RunKelpo(Program& program) {
   try {
     RunProgram(program);
   } catch (const ProgramEnded& ended) {
-    pc.backend().ProgramEnding(pc, ended.exit_code);
+    program.pc.backend().ProgramEnding(program.pc, ended.exit_code);
     return ended.exit_code;
   }
 }

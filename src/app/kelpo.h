@@ -3,11 +3,15 @@
 #pragma once
 
 #include "pc/pc.h"
+#include "program/program.h"
 
 namespace kelpo {
 
 // Runs KELPO until it ends; returns its exit code after the backend has been
 // told the program is ending.
 int RunKelpo(Pc& pc);
+// The same on a fresh program the caller holds, so that a test can see what
+// the run loaded and set.
+int RunKelpo(Program& program);
 
 }  // namespace kelpo
