@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -47,7 +49,10 @@ struct BadFile {
   std::string pattern;
   size_t bytes;
   int exit_code;
-  const char* row1;  // checked when not empty
+  std::string row1;
+  // What the run loaded from the file: the first joke's two lines for
+  // KELPO.DAT, the message's two lines for KELPO.ADV.
+  std::array<std::string, 2> loaded;
 };
 
 // What the run in the child process ends with, sent back over a pipe.
@@ -55,7 +60,19 @@ struct Outcome {
   int exit_code = -1;
   long start_rss_kb = 0;
   char row1[81] = {};
+  // The two lines loaded, each cut to 80 bytes; they may hold NUL bytes.
+  std::array<std::array<char, 80>, 2> loaded = {};
+  std::array<size_t, 2> loaded_bytes = {};
 };
+
+void PutLoaded(Outcome& outcome, int line, const std::string& text) {
+  outcome.loaded_bytes[line] = std::min(text.size(), outcome.loaded[line].size());
+  std::copy_n(text.begin(), outcome.loaded_bytes[line], outcome.loaded[line].begin());
+}
+
+std::string Loaded(const Outcome& outcome, int line) {
+  return std::string(outcome.loaded[line].data(), outcome.loaded_bytes[line]);
+}
 
 // Writes the pattern repeated to bytes into the pipe at path; a reader that
 // stops early ends it (the broken pipe).
@@ -105,8 +122,12 @@ class BadDataFileTest : public KelpoRunTest, public ::testing::WithParamInterfac
       Outcome outcome;
       outcome.start_rss_kb = CurrentRssKb();
       try {
-        outcome.exit_code = RunKelpo(MakePc(""));
+        Program program(MakePc(""));
+        outcome.exit_code = RunKelpo(program);
         std::snprintf(outcome.row1, sizeof outcome.row1, "%s", Row(1).c_str());
+        const bool jokes = std::string(GetParam().file) == "KELPO.DAT";
+        PutLoaded(outcome, 0, jokes ? program.jokes[0].line1 : program.messages.line1);
+        PutLoaded(outcome, 1, jokes ? program.jokes[0].line2 : program.messages.line2);
       } catch (const HeadlessLimitReached&) {
         outcome.exit_code = -2;
       }
@@ -143,9 +164,9 @@ TEST_P(BadDataFileTest, EndsAsTheLoadingRulesSayWithinBoundedMemory) {
   long peak_rss_kb = 0;
   const Outcome outcome = RunInChild(peak_rss_kb);
   EXPECT_EQ(outcome.exit_code, bad.exit_code);
-  if (*bad.row1 != '\0') {
-    EXPECT_STREQ(outcome.row1, bad.row1);
-  }
+  EXPECT_EQ(outcome.row1, bad.row1);
+  EXPECT_EQ(Loaded(outcome, 0), bad.loaded[0]);
+  EXPECT_EQ(Loaded(outcome, 1), bad.loaded[1]);
   EXPECT_EQ(Record(), RecordHolding(" 5"));
 
   const long growth_kb = peak_rss_kb - outcome.start_rss_kb;
@@ -168,34 +189,41 @@ std::string AllByteValues() {
 
 const std::string kError14 = "Error Code:  14";
 const std::string kError5 = "Error Code:  5";
+// The exit report's first row, after the End key at 100 s.
+const std::string kReport = "Vga Screen By: KELPO project";
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadDataFileTest,
     ::testing::Values(
         BadFile{"HugeJokesFile", "KELPO.DAT", Made::kPipe, Coded("KNOCK KNOCK\nWHO IS THERE\n"), 200 * kMiB,
-                kExitNormal, ""},
-        BadFile{"HugeJokesFileOfZeros", "KELPO.DAT", Made::kSparse, "", 200 * kMiB, kExitErrorReport,
-                kError14.c_str()},
-        BadFile{"EndlessJokeLine", "KELPO.DAT", Made::kPipe, Coded("A"), 100 * kMiB, kExitErrorReport,
-                kError14.c_str()},
-        BadFile{"BinaryJokesFile", "KELPO.DAT", Made::kFile, AllByteValues(), 4096, kExitErrorReport,
-                kError5.c_str()},
+                kExitNormal, kReport, {"KNOCK KNOCK", "WHO IS THERE"}},
+        BadFile{"HugeJokesFileOfZeros", "KELPO.DAT", Made::kSparse, "", 200 * kMiB, kExitErrorReport, kError14,
+                {"", ""}},
+        BadFile{"EndlessJokeLine", "KELPO.DAT", Made::kPipe, Coded("A"), 100 * kMiB, kExitErrorReport, kError14,
+                {"", ""}},
+        BadFile{"BinaryJokesFile", "KELPO.DAT", Made::kFile, AllByteValues(), 4096, kExitErrorReport, kError5,
+                {"", ""}},
         BadFile{"NulInAJokeLine", "KELPO.DAT", Made::kFile, Coded("KNOCK") + '\0' + Coded("KNOCK\nWHO\n"), 16,
-                kExitErrorReport, kError5.c_str()},
+                kExitErrorReport, kError5, {"", ""}},
         BadFile{"JokesEndedByCrAlone", "KELPO.DAT", Made::kFile, Coded("KNOCK") + '\r' + Coded("WHO") + '\r', 10,
-                kExitNormal, ""},
-        BadFile{"JokesWithNoLastLineEnd", "KELPO.DAT", Made::kFile, Coded("KNOCK\nWHO"), 9, kExitNormal, ""},
+                kExitNormal, kReport, {"KNOCK", "WHO"}},
+        BadFile{"JokesWithNoLastLineEnd", "KELPO.DAT", Made::kFile, Coded("KNOCK\nWHO"), 9, kExitNormal, kReport,
+                {"KNOCK", "WHO"}},
         BadFile{"HugeMessageFileOfComments", "KELPO.ADV", Made::kPipe, "| a comment line of some length\n",
-                200 * kMiB, kExitNormal, ""},
-        BadFile{"HugeMessageFileOfZeros", "KELPO.ADV", Made::kSparse, "", 200 * kMiB, kExitErrorReport,
-                kError14.c_str()},
-        BadFile{"EndlessMessageLine", "KELPO.ADV", Made::kPipe, "A", 100 * kMiB, kExitErrorReport,
-                kError14.c_str()},
-        BadFile{"BinaryMessageFile", "KELPO.ADV", Made::kFile, AllByteValues(), 4096, kExitNormal, ""},
+                200 * kMiB, kExitNormal, kReport, {"", ""}},
+        BadFile{"HugeMessageFileOfZeros", "KELPO.ADV", Made::kSparse, "", 200 * kMiB, kExitErrorReport, kError14,
+                {"", ""}},
+        BadFile{"EndlessMessageLine", "KELPO.ADV", Made::kPipe, "A", 100 * kMiB, kExitErrorReport, kError14,
+                {"", ""}},
+        // Bytes 0-9, then LF; 11 and 12, then CR: two message lines.
+        BadFile{"BinaryMessageFile", "KELPO.ADV", Made::kFile, AllByteValues(), 4096, kExitNormal, kReport,
+                {std::string("\0\x01\x02\x03\x04\x05\x06\x07\x08\x09", 10), "\x0b\x0c"}},
         BadFile{"NulInTheMessage", "KELPO.ADV", Made::kFile, std::string("HEL\0LO\nWORLD\n", 13), 13,
-                kExitNormal, ""},
-        BadFile{"MessageEndedByCrAlone", "KELPO.ADV", Made::kFile, "| note\rHELLO\rWORLD\r", 19, kExitNormal, ""},
-        BadFile{"MessageWithNoLastLineEnd", "KELPO.ADV", Made::kFile, "HELLO", 5, kExitNormal, ""}),
+                kExitNormal, kReport, {std::string("HEL\0LO", 6), "WORLD"}},
+        BadFile{"MessageEndedByCrAlone", "KELPO.ADV", Made::kFile, "| note\rHELLO\rWORLD\r", 19, kExitNormal,
+                kReport, {"HELLO", "WORLD"}},
+        BadFile{"MessageWithNoLastLineEnd", "KELPO.ADV", Made::kFile, "HELLO", 5, kExitNormal, kReport,
+                {"HELLO", ""}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
