@@ -138,6 +138,21 @@ TEST(GifAnimation, TheViewerSeesEachPictureAsItWasOnlyTheChangedRectangleRedrawn
   EXPECT_EQ(gif.frames[2].delay_hundredths, 4);
 }
 
+// A frame whose changing pixels take every colour of its table has no
+// number left over for the pixels that stay: it draws them as they are.
+TEST(GifAnimation, AFrameThatTakesEveryColourRedrawsWhatStays) {
+  GifAnimation animation(PictureScale(kWidth, kHeight, 1, true));
+  const ScreenPicture before = Picture({"00000000", "11111111", "11111111", "11111111", "11111111"}, kColours);
+  const ScreenPicture after = Picture({"00010000", "02311110", "11111111", "11111111", "11111111"}, kColours);
+  animation.AddPicture(before, 0);
+  animation.AddPicture(after, 20'000);
+  const testing::Gif gif = testing::ReadGif(animation.Encode(40'000));
+  ASSERT_EQ(gif.frames.size(), 2u);
+  std::vector<uint32_t> seen;
+  for (const uint8_t number : after.colour_numbers) seen.push_back(kColours[number]);
+  EXPECT_EQ(gif.Shown(2), seen);
+}
+
 // Frames 15 ms apart: the hundredths are rounded on the running total, so a
 // frame of 1.5 is followed by one of 1.5 made 2 + 1, and none is lost.
 TEST(GifAnimation, DelaysCarryTheirFractionsOn) {

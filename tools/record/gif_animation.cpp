@@ -122,10 +122,12 @@ void GifAnimation::AddPicture(const ScreenPicture& picture, int64_t at_us) {
   // The pixels in the rectangle that stay as they are go in as a colour
   // number that no changing pixel takes, marked see-through: long runs of
   // one number pack small, and the viewer keeps what it showed there.
-  if (!first && !taken.all()) {
+  // Without one free in the table, they are drawn as they are.
+  if (!first) {
+    const int table_size = static_cast<int>(picture.colours.size());
     int free_number = 0;
-    while (taken[free_number]) ++free_number;
-    frame.see_through = free_number;
+    while (free_number < table_size && taken[free_number]) ++free_number;
+    if (free_number < table_size) frame.see_through = free_number;
   }
   frame.colour_numbers.reserve(static_cast<size_t>(frame.width) * frame.height);
   for (int y = top; y <= bottom; ++y) {
