@@ -14,6 +14,7 @@
 
 #include "backends/window/key_map.h"
 #include "backends/window/screen_pictures.h"
+#include "backends/window/window_identity.h"
 #include "backends/window/window_presenter.h"
 #include "pc/errors.h"
 #include "pc/exit_codes.h"
@@ -164,6 +165,9 @@ void WindowBackend::ModeChanged(Pc& pc) {
     terminal_->ModeChanged(pc);
     return;
   }
+  // The pointer stays off the show, in the window and in fullscreen; over
+  // the text screen it may show.
+  SDL_ShowCursor(pc.Mode() == DisplayMode::kGraphics ? SDL_DISABLE : SDL_ENABLE);
   presenter_.Invalidate();
   Frame(pc);
 }
@@ -331,6 +335,7 @@ std::unique_ptr<Backend> TryOpenWindowBackend(std::unique_ptr<Backend>& terminal
   // The terminal backend has its own handlers for Ctrl+C and the like.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  NameApplicationForDesktop();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver == nullptr || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0)) {

@@ -1,5 +1,7 @@
 #include "backends/window/window_presenter.h"
 
+#include "backends/window/window_identity.h"
+
 namespace kelpo {
 
 bool WindowPresenter::Open() {
@@ -7,10 +9,14 @@ bool WindowPresenter::Open() {
   SDL_Rect usable{0, 0, 960, 720};
   SDL_GetDisplayUsableBounds(0, &usable);
   const PixelSize size = StartWindowSize({usable.w, usable.h});
+  // Hidden until the desktop has its icon and class.
   window_ = SDL_CreateWindow("KELPO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
-                             size.height, SDL_WINDOW_RESIZABLE);
+                             size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   invalid_ = true;
-  return window_ != nullptr;
+  if (window_ == nullptr) return false;
+  NameWindowForDesktop(window_);
+  SDL_ShowWindow(window_);
+  return true;
 }
 
 bool WindowPresenter::Adopt(uintptr_t window_id) {
