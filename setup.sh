@@ -11,9 +11,9 @@ cd "$(dirname "$0")"
 mode=${1:-}
 [ $# -gt 0 ] && shift
 
-build_packages=(build-essential cmake pkg-config libpng-dev libsdl2-dev zlib1g-dev libgif-dev console-setup-linux)
+build_packages=(build-essential cmake pkg-config libpng-dev libsdl2-dev libx11-dev zlib1g-dev libgif-dev console-setup-linux)
 test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb xauth xdotool x11-utils clang libclang-rt-14-dev
-  dpkg-dev file lintian xscreensaver util-linux)
+  dpkg-dev file lintian xscreensaver util-linux libxfixes-dev)
 
 install_missing() {
   local missing=()
