@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include "big_text_pictures.h"
 #include "effects/drawing_fixture.h"
 #include "effects/effect.h"
 #include "font/big_font.h"
-#include "font/big_text.h"
 
 namespace kelpo {
 namespace {
@@ -65,20 +65,19 @@ struct Row {
 
 // The screen in the last of these pauses: on a cleared screen, the rows of
 // each earlier pause drawn and wiped with the erase colour, then the last
-// pause's rows drawn.
+// pause's rows drawn, each row from its picture in rows of X and full stops.
 std::vector<uint8_t> ScreenOf(const std::vector<std::vector<Row>>& pauses) {
-  ShowMachine reference;
-  reference.pc.ClearScreen();
-  const auto draw = [&reference](const Row& row, float colour) {
-    float x = -1, y = row.y;
-    BigText(reference.program, row.text, x, y, colour);
+  static const auto pictures = testing::ReadBigTextPictures(KELPO_EFFECTS_FIXTURES "/interlude_rows.txt");
+  std::vector<uint8_t> screen(kScreenWidth * kScreenHeight, 0);
+  const auto draw = [&screen](const Row& row, float colour) {
+    testing::PaintPicture(screen, testing::PictureOf(pictures, row.text, row.y), colour);
   };
   for (size_t i = 0; i < pauses.size(); ++i) {
     for (const Row& row : pauses[i]) draw(row, row.colour);
     if (i + 1 == pauses.size()) break;
     for (const Row& row : pauses[i]) draw(row, -9);
   }
-  return {reference.pc.graphics.Pixels().begin(), reference.pc.graphics.Pixels().end()};
+  return screen;
 }
 
 // Snapshots the screen halfway through each text pause, in order.

@@ -1,22 +1,27 @@
 #include "show/graphics_show.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "backends/headless/headless_backend.h"
+#include "big_text_pictures.h"
 #include "font/big_font.h"
-#include "font/big_text.h"
 #include "pc/errors.h"
 #include "show_machine.h"
 
 namespace kelpo {
 namespace {
 
+using testing::BigTextPicture;
 using testing::IsEraseAttribute;
 using testing::LitPixels;
-using testing::ShowMachine;
+using testing::PaintPicture;
+using testing::PictureDots;
+using testing::PictureOf;
+using testing::ReadBigTextPictures;
 
 constexpr int64_t kSecondUs = 1'000'000;
 constexpr int64_t kPauseEndUs = 25001 * kPassUs;
@@ -63,16 +68,11 @@ class TitlesBackend : public Backend {
   bool key_typed = false;
 };
 
-// The dots a text leaves on a black screen, drawn on a machine of its own.
-std::vector<uint8_t> Drawn(const std::vector<std::pair<std::string_view, std::pair<float, float>>>& texts) {
-  ShowMachine machine;
-  LoadBigFont(machine.program);
-  machine.pc.SetGraphicsMode();
-  for (const auto& [text, place] : texts) {
-    float x = -1, y = place.first;
-    BigText(machine.program, std::string(text), x, y, place.second);
-  }
-  return {machine.pc.graphics.Pixels().begin(), machine.pc.graphics.Pixels().end()};
+// The loading notice and the banners as they should stand, in rows of X and
+// full stops.
+const std::map<std::string, BigTextPicture>& TitlePictures() {
+  static const auto pictures = ReadBigTextPictures(KELPO_SHOW_FIXTURES "/titles.txt");
+  return pictures;
 }
 
 class GraphicsShowTest : public ::testing::Test {
@@ -88,7 +88,7 @@ class GraphicsShowTest : public ::testing::Test {
 };
 
 TEST_F(GraphicsShowTest, LoadingNoticeShowsInStartUpColoursUntilThePaletteIsSet) {
-  const int notice = LitPixels(Drawn({{kLoadingNotice, {-1, 5}}}));
+  const int notice = PictureDots(PictureOf(TitlePictures(), std::string(kLoadingNotice), 95));
   size_t drawn = 0;
   while (drawn < backend.moments.size() && backend.moments[drawn].notice_dots != notice) ++drawn;
   ASSERT_LT(drawn, backend.moments.size()) << "the notice never stood whole";
@@ -107,7 +107,10 @@ TEST_F(GraphicsShowTest, LoadingNoticeShowsInStartUpColoursUntilThePaletteIsSet)
 }
 
 TEST_F(GraphicsShowTest, BannersStandCentredForTheWholePause) {
-  EXPECT_TRUE(backend.titles == Drawn({{kVersionBanner, {60, 45}}, {kMakerBanner, {100, 135}}}));
+  std::vector<uint8_t> expected(kScreenWidth * kScreenHeight, 0);
+  PaintPicture(expected, PictureOf(TitlePictures(), std::string(kVersionBanner), 60), 45);
+  PaintPicture(expected, PictureOf(TitlePictures(), std::string(kMakerBanner), 100), 135);
+  EXPECT_TRUE(backend.titles == expected);
   const int titles = LitPixels(backend.titles);
   for (const Moment& moment : backend.moments) {
     if (moment.us > 0 && moment.us < kPauseEndUs) {
