@@ -1,0 +1,180 @@
+// KELPO in a web page: the calls the page's module (kelpo.js) makes into
+// kelpo.wasm. The page makes one run, hands it the program's keys as the
+// user presses them, and once a display frame lets it run up to that frame's
+// moment of program time, then paints what changed.
+//
+// Program time starts at 0 with the page and goes on only while the page
+// runs frames; the date and time of day the reports show count from the
+// moment the page hands in (its own clock, or the seeded start of a replay).
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/kelpo.h"
+#include "backends/web/dom_keys.h"
+#include "backends/web/web_backend.h"
+#include "platform/pc.h"
+#include "show/big_font.h"
+#include "show/big_text.h"
+#include "show/graphics_show.h"
+
+namespace kelpo {
+namespace {
+
+constexpr int64_t kUsPerSecond = 1'000'000;
+constexpr int64_t kUsPerDay = 86'400 * kUsPerSecond;
+// The show seeds its generator once the title pause is over.
+constexpr int64_t kTitlesUs = (static_cast<int64_t>(kTitlePausePasses) + 1) * kPassUs;
+
+// The room the page's pause keeps the paused calls in.
+constexpr size_t kPauseRoomBytes = 64 * 1024;
+
+// The clock start that makes the time of day read seed_seconds when the
+// titles end, as the snapshot tool replays a seed.
+LocalTime SeededStart(int seed_seconds) {
+  const int64_t start_us = ((seed_seconds * kUsPerSecond - kTitlesUs) % kUsPerDay + kUsPerDay) % kUsPerDay;
+  LocalTime start;
+  start.day = seed_seconds * kUsPerSecond < kTitlesUs ? 4 : 5;
+  start.hour = static_cast<int>(start_us / (3600 * kUsPerSecond));
+  start.minute = static_cast<int>(start_us / (60 * kUsPerSecond) % 60);
+  start.second = static_cast<int>(start_us / kUsPerSecond % 60);
+  start.microsecond = static_cast<int>(start_us % kUsPerSecond);
+  return start;
+}
+
+// One run of the program in the page, with its machine.
+struct PageRun {
+  PageRun(const Cp437Glyphs& glyphs_in, const LocalTime& start, std::string tail)
+      : glyphs(glyphs_in), backend(glyphs), pc(backend, Clock{start}, Files{"."}, std::move(tail)) {}
+
+  Cp437Glyphs glyphs;
+  WebBackend backend;
+  Pc pc;
+  // Where the page's pause keeps the calls it paused: a header of two
+  // addresses (next free byte, end) and the room after it.
+  std::unique_ptr<uint8_t[]> pause_room = std::make_unique<uint8_t[]>(kPauseRoomBytes);
+  // The last problem of a message the page was handed, for its note.
+  std::string message_problem;
+};
+
+}  // namespace
+}  // namespace kelpo
+
+using kelpo::PageRun;
+
+extern "C" {
+
+// Memory for what the page hands in (names, texts, font, file contents).
+__attribute__((export_name("kelpo_alloc"))) void* KelpoAlloc(size_t bytes) { return std::malloc(bytes); }
+__attribute__((export_name("kelpo_free"))) void KelpoFree(void* block) { std::free(block); }
+
+// A run whose clock starts at the given local time, or, with seed_seconds
+// 0-86399, at the seeded start of a replay. glyphs: 256 x 16 bytes of the
+// VGA font. tail: the command tail.
+__attribute__((export_name("kelpo_new"))) PageRun* KelpoNew(const uint8_t* glyphs, int year, int month,
+                                                            int day, int hour, int minute, int second,
+                                                            int microsecond, int seed_seconds,
+                                                            const char* tail, int tail_length) {
+  kelpo::Cp437Glyphs font{};
+  for (int code = 0; code < 256; ++code) {
+    for (int row = 0; row < kelpo::kGlyphRows; ++row) font[code][row] = glyphs[code * kelpo::kGlyphRows + row];
+  }
+  kelpo::LocalTime start{year, month, day, hour, minute, second, microsecond};
+  if (seed_seconds >= 0 && seed_seconds < 86'400) start = kelpo::SeededStart(seed_seconds);
+  return new PageRun(font, start, std::string(tail, static_cast<size_t>(tail_length)));
+}
+
+__attribute__((export_name("kelpo_pause_room"))) uint8_t* KelpoPauseRoom(PageRun* run) {
+  auto* header = reinterpret_cast<uint32_t*>(run->pause_room.get());
+  header[0] = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(run->pause_room.get() + 8));
+  header[1] = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(run->pause_room.get() + kelpo::kPauseRoomBytes));
+  return run->pause_room.get();
+}
+
+__attribute__((export_name("kelpo_run_until"))) void KelpoRunUntil(PageRun* run, double until_us) {
+  run->backend.RunUntil(static_cast<int64_t>(until_us));
+}
+
+// Runs the program from its start; it comes back here when the program has
+// ended (with its exit code), and the page sees a pause as a return of its
+// own. The page calls it again to go on after a pause.
+__attribute__((export_name("kelpo_run"))) int KelpoRun(PageRun* run) { return kelpo::RunKelpo(run->pc); }
+
+__attribute__((export_name("kelpo_ended"))) int KelpoEnded(PageRun* run) { return run->backend.Ended(); }
+__attribute__((export_name("kelpo_program_us"))) double KelpoProgramUs(PageRun* run) {
+  return static_cast<double>(run->pc.clock.ProgramUs());
+}
+
+// The changed rows of the picture as first | last << 16 (0 when none).
+__attribute__((export_name("kelpo_update_picture"))) int KelpoUpdatePicture(PageRun* run) {
+  const auto band = run->backend.UpdatePicture(run->pc);
+  return band.first | band.last << 16;
+}
+__attribute__((export_name("kelpo_picture"))) const uint8_t* KelpoPicture(PageRun* run) {
+  return run->backend.PictureRgba();
+}
+__attribute__((export_name("kelpo_picture_width"))) int KelpoPictureWidth(PageRun* run) {
+  return run->backend.PictureSize().width;
+}
+__attribute__((export_name("kelpo_picture_height"))) int KelpoPictureHeight(PageRun* run) {
+  return run->backend.PictureSize().height;
+}
+// The graphics screen's attributes, one byte a pixel.
+__attribute__((export_name("kelpo_graphics_pixels"))) const uint8_t* KelpoGraphicsPixels(PageRun* run) {
+  return run->pc.graphics.Pixels().data();
+}
+
+// A key of the page's keyboard went down (down 1) or up (down 0), named by
+// its place (KeyboardEvent.code). Returns 1 when the PC keyboard has the key.
+__attribute__((export_name("kelpo_key"))) int KelpoKey(PageRun* run, const char* code, int code_length,
+                                                       int down) {
+  kelpo::Keyboard& keyboard = run->pc.keyboard;
+  const kelpo::DomKey key =
+      kelpo::TranslateDomKey({code, static_cast<size_t>(code_length)}, keyboard.KeyboardFlags());
+  switch (key.kind) {
+    case kelpo::DomKey::Kind::kNone:
+      return 0;
+    case kelpo::DomKey::Kind::kStroke:
+      if (down) keyboard.PressKey(key.stroke);
+      return 1;
+    case kelpo::DomKey::Kind::kModifier:
+      if (down) {
+        keyboard.PressModifier(key.modifier);
+      } else {
+        keyboard.ReleaseModifier(key.modifier);
+      }
+      return 1;
+    case kelpo::DomKey::Kind::kLock:
+      if (down) keyboard.PressLock(key.lock);
+      return 1;
+  }
+  return 0;
+}
+
+// Checks a message of the user's own, one line of code page 437 text,
+// against what the message interlude shows: at most 32 characters, each a
+// blank or a character the big font draws (letters in either case). Returns
+// the problem as text, or null when the line may be shown.
+__attribute__((export_name("kelpo_message_problem"))) const char* KelpoMessageProblem(PageRun* run,
+                                                                                      const char* line,
+                                                                                      int length) {
+  const std::string shown = kelpo::BigTextCapitals(std::string(line, static_cast<size_t>(length)));
+  std::string& problem = run->message_problem;
+  if (shown.size() > kelpo::kBigTextRowWidth) {
+    problem = "longer than " + std::to_string(kelpo::kBigTextRowWidth) + " characters";
+    return problem.c_str();
+  }
+  for (const char c : shown) {
+    const auto code = static_cast<unsigned char>(c);
+    if (c != ' ' && kelpo::BigFontGlyphForCode(code) == 0) {
+      problem = "\"" + std::string(1, c) + "\" cannot be drawn";
+      if (code < 32 || code >= 127) problem = "code " + std::to_string(code) + " cannot be drawn";
+      return problem.c_str();
+    }
+  }
+  return nullptr;
+}
+
+}  // extern "C"

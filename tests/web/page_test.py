@@ -1,0 +1,247 @@
+#!/usr/bin/python3
+"""The page as a user's browser shows it: serves the built site on 127.0.0.1
+and drives Debian's chromium, headless, through the DevTools protocol.
+
+  page_test.py SITE_DIR SNAPSHOT_PNG FONT_FILE
+
+SNAPSHOT_PNG is the headless backend's picture of seed 4242 at 70000 ms;
+FONT_FILE the site's vga.font, for reading the text screen off the canvas.
+Prints "N passed, N failed" and exits 1 on any failure.
+"""
+import base64
+import functools
+import http.server
+import io
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import urllib.request
+
+import websocket  # python3-websocket
+from PIL import Image  # python3-pil
+
+WINDOW = (1280, 960)  # 4 units of 320 x 240: the canvas shows at 1280 x 960
+CHROMIUM_FLAGS = [
+    "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+    "--disable-background-networking", "--disable-component-update", "--disable-sync",
+    "--remote-debugging-port=0", f"--window-size={WINDOW[0]},{WINDOW[1]}",
+]
+
+
+class Site:
+    """The site on an address of the loopback, on a port the system picks."""
+
+    def __init__(self, folder):
+        handler = functools.partial(QuietHandler, directory=folder)
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.url = f"http://127.0.0.1:{self.server.server_address[1]}/"
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def close(self):
+        self.server.shutdown()
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+class Browser:
+    """Debian's chromium with a fresh profile, and one page of it."""
+
+    def __init__(self):
+        self.profile = tempfile.mkdtemp(prefix="kelpo-chromium-")
+        flags = CHROMIUM_FLAGS + [f"--user-data-dir={self.profile}"]
+        if os.geteuid() == 0:
+            flags.append("--no-sandbox")  # chromium's sandbox refuses to run as root
+        self.process = subprocess.Popen(
+            ["chromium", *flags, "about:blank"], stdin=subprocess.DEVNULL,
+            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        port = None
+        deadline = time.monotonic() + 30
+        while port is None and time.monotonic() < deadline:
+            line = self.process.stderr.readline()
+            if not line and self.process.poll() is not None:
+                raise RuntimeError("chromium did not start")
+            found = re.search(r"DevTools listening on ws://127\.0\.0\.1:(\d+)/", line)
+            if found:
+                port = int(found.group(1))
+        if port is None:
+            raise RuntimeError("chromium did not open its DevTools port")
+        # Its later messages are read and dropped, so that it never blocks.
+        threading.Thread(target=self.process.stderr.read, daemon=True).start()
+        with urllib.request.urlopen(f"http://127.0.0.1:{port}/json/list") as answer:
+            page = next(t for t in json.load(answer) if t["type"] == "page")
+        self.socket = websocket.create_connection(page["webSocketDebuggerUrl"], timeout=30)
+        self.next_id = 0
+
+    def call(self, method, **params):
+        self.next_id += 1
+        self.socket.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
+        while True:
+            message = json.loads(self.socket.recv())
+            if message.get("id") == self.next_id:
+                if "error" in message:
+                    raise RuntimeError(f"{method}: {message['error']}")
+                return message["result"]
+
+    def evaluate(self, expression):
+        result = self.call("Runtime.evaluate", expression=expression, returnByValue=True)
+        return result["result"].get("value")
+
+    def open(self, url):
+        self.call("Page.navigate", url=url)
+        self.wait_for("document.readyState === 'complete' && document.body.dataset.state !== undefined")
+
+    def wait_for(self, expression, seconds=20):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            if self.evaluate(expression):
+                return
+            time.sleep(0.05)
+        raise RuntimeError(f"waited in vain for {expression}")
+
+    def press(self, code, key, key_code):
+        for kind in ("rawKeyDown", "keyUp"):
+            self.call("Input.dispatchKeyEvent", type=kind, code=code, key=key,
+                      windowsVirtualKeyCode=key_code)
+
+    def screenshot(self):
+        data = self.call("Page.captureScreenshot", format="png")["data"]
+        return Image.open(io.BytesIO(base64.b64decode(data))).convert("RGB")
+
+    def close(self):
+        self.socket.close()
+        self.process.terminate()
+        self.process.wait(timeout=10)
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
+def canvas_picture(browser):
+    """The screen's pixels as the page shows them: the screenshot sampled at
+    the centre of each screen pixel of the scaled canvas."""
+    box = browser.evaluate(
+        "(() => { const c = document.getElementById('screen'); const r = c.getBoundingClientRect();"
+        " return [r.left, r.top, r.width, r.height, c.width, c.height]; })()")
+    left, top, width, height, columns, rows = box
+    shot = browser.screenshot()
+    picture = Image.new("RGB", (columns, rows))
+    for y in range(rows):
+        sy = int(top + (y + 0.5) * height / rows)
+        for x in range(columns):
+            picture.putpixel((x, y), shot.getpixel((int(left + (x + 0.5) * width / columns), sy)))
+    return picture
+
+
+def read_text_screen(picture, font):
+    """The 80 x 25 text screen read off its 720 x 400 picture: each 9 x 16
+    cell is matched against the font's glyphs (ink where a dot differs from
+    the cell's most common colour)."""
+    glyph_of = {}
+    for code in range(255, 31, -1):  # the lowest code wins for look-alikes
+        glyph_of[font[code * 16:code * 16 + 16]] = chr(code)
+    lines = []
+    for row in range(25):
+        line = ""
+        for column in range(80):
+            dots = [[picture.getpixel((column * 9 + x, row * 16 + y)) for x in range(8)]
+                    for y in range(16)]
+            colours = [c for dot_row in dots for c in dot_row]
+            paper = max(set(colours), key=colours.count)
+            bits = bytes(sum(0x80 >> x for x in range(8) if dot_row[x] != paper) for dot_row in dots)
+            line += glyph_of.get(bits, "?")
+        lines.append(line.rstrip())
+    return lines
+
+
+def times_used(browser, font):
+    """The count the exit report shows after End is pressed."""
+    browser.wait_for("document.body.dataset.state === 'running'")
+    browser.wait_for("document.getElementById('screen').width === 320")
+    browser.press("End", "End", 35)
+    browser.wait_for("document.body.dataset.state === 'ended'")
+    lines = read_text_screen(canvas_picture(browser), font)
+    for line in lines:
+        found = re.match(r"Times used\s*:\s*(\d+)", line)
+        if found:
+            return int(found.group(1))
+    raise AssertionError("no count on the exit report:\n" + "\n".join(lines))
+
+
+def main():
+    site_folder, snapshot_path, font_path = sys.argv[1:4]
+    with open(font_path, "rb") as f:
+        font = f.read()
+    expected = Image.open(snapshot_path).convert("RGB")
+    site = Site(site_folder)
+    browser = Browser()
+    passed = failed = 0
+
+    def check(name, test):
+        nonlocal passed, failed
+        try:
+            test()
+            print(f"ok: {name}")
+            passed += 1
+        except Exception as error:  # every failure is reported, then the rest run
+            print(f"FAILED: {name}: {error}")
+            failed += 1
+
+    def counts_each_load():
+        browser.open(site.url)
+        first = times_used(browser, font)
+        browser.open(site.url)
+        second = times_used(browser, font)
+        assert (first, second) == (1, 2), f"counts {first}, {second}"
+
+    def seeded_still_matches_headless():
+        browser.open(site.url + "?seed=4242&at=70000")
+        browser.wait_for("document.body.dataset.state === 'held'")
+        shown = canvas_picture(browser)
+        assert shown.size == expected.size, f"canvas {shown.size}"
+        wrong = sum(1 for a, b in zip(shown.getdata(), expected.getdata()) if a != b)
+        if wrong:
+            shown.save(os.path.join(tempfile.gettempdir(), "kelpo-page-ACTUAL.png"))
+        assert wrong == 0, f"{wrong} pixels differ from the headless snapshot"
+
+    def bad_message_noted_show_runs():
+        browser.open(site.url + "?message=" + urllib.request.quote("FINE LINE|CAF\u00c9 \u20ac"))
+        browser.wait_for("document.body.dataset.state === 'running'")
+        note = browser.evaluate(
+            "(() => { const n = document.getElementById('note');"
+            " return getComputedStyle(n).display === 'none' ? '' : n.textContent; })()")
+        assert "line 2" in note and "cannot be drawn" in note, f"note: {note!r}"
+        start_ms = browser.evaluate("performance.now()")
+        browser.wait_for(f"performance.now() > {start_ms} + 1500")
+        lit = sum(1 for p in canvas_picture(browser).getdata() if p != (0, 0, 0))
+        assert lit > 0, "the show draws nothing"
+        kept = browser.evaluate("localStorage.getItem('KELPO/KELPO.ADV')")
+        assert kept is None, f"the refused message was kept: {kept!r}"
+
+    def good_message_kept():
+        browser.open(site.url + "?message=HELLO%20THERE|FROM%20THE%20PAGE")
+        browser.wait_for("document.body.dataset.state === 'running'")
+        assert browser.evaluate("document.getElementById('note').textContent") == ""
+        kept = browser.evaluate("localStorage.getItem('KELPO/KELPO.ADV')")
+        assert kept == "HELLO THERE\r\nFROM THE PAGE\r\n", f"kept {kept!r}"
+
+    try:
+        check("the exit report counts each load of the page", counts_each_load)
+        check("a seeded still is the headless snapshot of that moment", seeded_still_matches_headless)
+        check("a message that cannot be drawn gets a note and the show runs", bad_message_noted_show_runs)
+        check("a message that can be drawn is kept as the message file", good_message_kept)
+    finally:
+        browser.close()
+        site.close()
+    print(f"{passed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,382 @@
+// KELPO in a web page: loads kelpo.wasm, keeps the program's folder (the
+// data files the site ships, and what the program keeps in localStorage),
+// runs the program a display frame at a time and paints its screen on a
+// canvas. Works without a page too (node): Kelpo.load and run() alone.
+
+// The run pauses inside kelpo.wasm and goes on from there: binaryen's
+// asyncify pass keeps the paused calls in a room of memory. Its states:
+const kNormal = 0;
+const kUnwinding = 1;
+const kRewinding = 2;
+
+const kGlyphBytes = 256 * 16;
+// localStorage keys of the program's folder start with this.
+const kStoragePrefix = 'KELPO/';
+
+// Text in the program's character set: one byte a character (codes 0-255).
+function bytesOf(text) {
+  return Uint8Array.from(text, (c) => c.charCodeAt(0) & 0xff);
+}
+function textOf(bytes) {
+  let text = '';
+  for (const b of bytes) text += String.fromCharCode(b);
+  return text;
+}
+
+// The program's folder: files as the site shipped them, overlaid by what is
+// kept in storage (an object with getItem and setItem, as localStorage).
+class Folder {
+  constructor(files, storage) {
+    this.files = files;
+    this.storage = storage;
+  }
+  read(name) {
+    const kept = this.storage.getItem(kStoragePrefix + name);
+    if (kept !== null) return bytesOf(kept);
+    return this.files[name] ?? null;
+  }
+  write(name, bytes) {
+    this.storage.setItem(kStoragePrefix + name, textOf(bytes));
+  }
+}
+
+export class Kelpo {
+  // wasm: the bytes of kelpo.wasm; font: 256 x 16 bytes of the VGA font;
+  // files: the folder's files by name (Uint8Array); storage: localStorage
+  // or a stand-in; start: the local time the clock starts at (a Date);
+  // seed: seconds since midnight to replay a seeded show (or null);
+  // tail: the command tail.
+  static async load({ wasm, font, files, storage, start = new Date(), seed = null, tail = '' }) {
+    const kelpo = new Kelpo(new Folder(files, storage));
+    const module = await WebAssembly.compile(wasm);
+    const instance = await WebAssembly.instantiate(module, kelpo.imports(module));
+    kelpo.exports = instance.exports;
+    kelpo.exports._initialize();
+    const glyphs = kelpo.copyIn(font.subarray(0, kGlyphBytes));
+    const tailBytes = kelpo.copyIn(bytesOf(tail));
+    kelpo.run_ = kelpo.exports.kelpo_new(
+      glyphs, start.getFullYear(), start.getMonth() + 1, start.getDate(), start.getHours(),
+      start.getMinutes(), start.getSeconds(), start.getMilliseconds() * 1000, seed ?? -1,
+      tailBytes, tail.length);
+    kelpo.exports.kelpo_free(glyphs);
+    kelpo.exports.kelpo_free(tailBytes);
+    return kelpo;
+  }
+
+  constructor(folder) {
+    this.folder = folder;
+    this.paused = false;
+    this.exitCode = null;
+    this.thrown = 0;
+    this.tempRet0 = 0;
+  }
+
+  get ended() {
+    return this.exitCode !== null;
+  }
+
+  // Runs the program until program time reaches until_ms or it ends.
+  run(untilMs) {
+    if (this.ended) return;
+    const ex = this.exports;
+    ex.kelpo_run_until(this.run_, untilMs * 1000);
+    if (this.paused) ex.asyncify_start_rewind(this.pauseRoom);
+    const exitCode = ex.kelpo_run(this.run_);
+    if (ex.asyncify_get_state() === kUnwinding) {
+      ex.asyncify_stop_unwind();
+      this.paused = true;
+    } else {
+      this.paused = false;
+      this.exitCode = exitCode;
+    }
+  }
+
+  programMs() {
+    return this.exports.kelpo_program_us(this.run_) / 1000;
+  }
+
+  // The picture of the shown screen (RGBA) and the rows [first, last) that
+  // changed since the last call.
+  picture() {
+    const ex = this.exports;
+    const band = ex.kelpo_update_picture(this.run_);
+    const width = ex.kelpo_picture_width(this.run_);
+    const height = ex.kelpo_picture_height(this.run_);
+    const rgba = new Uint8ClampedArray(ex.memory.buffer, ex.kelpo_picture(this.run_), width * height * 4);
+    return { width, height, rgba, first: band & 0xffff, last: band >>> 16 };
+  }
+
+  // The graphics screen's attributes, one byte a pixel, 320 x 200.
+  graphicsPixels() {
+    return new Uint8Array(this.exports.memory.buffer, this.exports.kelpo_graphics_pixels(this.run_), 320 * 200);
+  }
+
+  // A key went down or up, by its place (KeyboardEvent.code); whether the
+  // PC keyboard has it.
+  key(code, down) {
+    const name = this.copyIn(bytesOf(code));
+    const known = this.exports.kelpo_key(this.run_, name, code.length, down ? 1 : 0);
+    this.exports.kelpo_free(name);
+    return known === 1;
+  }
+
+  // Why a line of the user's own message cannot be shown, or null.
+  messageProblem(line) {
+    if ([...line].some((c) => c.codePointAt(0) > 255)) return `"${[...line].find((c) => c.codePointAt(0) > 255)}" cannot be drawn`;
+    const bytes = this.copyIn(bytesOf(line));
+    const problem = this.exports.kelpo_message_problem(this.run_, bytes, line.length);
+    this.exports.kelpo_free(bytes);
+    return problem === 0 ? null : this.cString(problem);
+  }
+
+  // --- The module's side of kelpo.wasm ---
+
+  copyIn(bytes) {
+    const at = this.exports.kelpo_alloc(Math.max(bytes.length, 1));
+    new Uint8Array(this.exports.memory.buffer, at, bytes.length).set(bytes);
+    return at;
+  }
+  bytesAt(at, length) {
+    return new Uint8Array(this.exports.memory.buffer, at, length);
+  }
+  nameAt(at, length) {
+    return textOf(this.bytesAt(at, length));
+  }
+  cString(at) {
+    const memory = new Uint8Array(this.exports.memory.buffer);
+    let end = at;
+    while (memory[end] !== 0) ++end;
+    return textOf(memory.subarray(at, end));
+  }
+
+  imports(module) {
+    const env = {
+      kelpo_pause: () => this.pause(),
+      kelpo_file_size: (name, length) => this.folder.read(this.nameAt(name, length))?.length ?? -1,
+      kelpo_file_read: (name, length, to) => {
+        const bytes = this.folder.read(this.nameAt(name, length));
+        this.bytesAt(to, bytes.length).set(bytes);
+      },
+      kelpo_record_read: (name, length, n, to, recordLength) => {
+        const bytes = this.folder.read(`${this.nameAt(name, length)}#${n}`) ?? new Uint8Array();
+        const taken = bytes.subarray(0, recordLength);
+        this.bytesAt(to, taken.length).set(taken);
+        return taken.length;
+      },
+      kelpo_record_write: (name, length, n, from, recordLength) => {
+        try {
+          this.folder.write(`${this.nameAt(name, length)}#${n}`, this.bytesAt(from, recordLength));
+          return 0;
+        } catch {
+          return 61; // the store is full
+        }
+      },
+      // C++ exceptions: a throw is a JavaScript throw of the object's
+      // address; each call that may throw comes back through invoke_*,
+      // which catches it and tells the caller by setThrew.
+      kelpo_throw: (object) => {
+        this.thrown = object;
+        throw object;
+      },
+      __resumeException: (object) => {
+        this.thrown = object;
+        throw object;
+      },
+      getTempRet0: () => this.tempRet0,
+      llvm_eh_typeid_for: (type) => type,
+    };
+    for (const { module: from, name } of WebAssembly.Module.imports(module)) {
+      if (from !== 'env' || env[name]) continue;
+      if (name.startsWith('invoke_')) {
+        env[name] = this.invoke(name.slice('invoke_'.length));
+      } else if (name.startsWith('__cxa_find_matching_catch_')) {
+        // The catch clause's type when it matches (the object's own type
+        // then, by identity), else the object's type, which no clause of
+        // this landing pad compares equal to.
+        env[name] = () => {
+          this.tempRet0 = this.exports.kelpo_thrown_type(this.thrown);
+          return this.thrown;
+        };
+      }
+    }
+    const wasi = {
+      fd_write: (fd, iovs, count, written) => {
+        const view = new DataView(this.exports.memory.buffer);
+        let total = 0;
+        let text = '';
+        for (let i = 0; i < count; ++i) {
+          const at = view.getUint32(iovs + i * 8, true);
+          const length = view.getUint32(iovs + i * 8 + 4, true);
+          text += textOf(this.bytesAt(at, length));
+          total += length;
+        }
+        view.setUint32(written, total, true);
+        if (text.trim()) console.error(text);
+        return 0;
+      },
+      fd_seek: () => 70, // ESPIPE: there are no open files behind descriptors
+      fd_close: () => 0,
+      clock_time_get: (id, precision, out) => {
+        new DataView(this.exports.memory.buffer).setBigUint64(out, BigInt(Date.now()) * 1000000n, true);
+        return 0;
+      },
+      proc_exit: (code) => {
+        throw new Error(`kelpo.wasm stopped with ${code}`);
+      },
+    };
+    return { env, wasi_snapshot_preview1: wasi };
+  }
+
+  invoke(signature) {
+    const returnsBig = signature[0] === 'j';
+    const returnsValue = signature[0] !== 'v';
+    return (index, ...args) => {
+      const ex = this.exports;
+      const stack = ex.__stack_pointer.value;
+      try {
+        return ex.__indirect_function_table.get(index)(...args);
+      } catch (error) {
+        ex.__stack_pointer.value = stack;
+        if (typeof error !== 'number') throw error;
+        ex.setThrew(1, 0);
+        if (!returnsValue) return undefined;
+        return returnsBig ? 0n : 0;
+      }
+    };
+  }
+
+  pause() {
+    const ex = this.exports;
+    if (ex.asyncify_get_state() === kRewinding) {
+      ex.asyncify_stop_rewind();
+      return;
+    }
+    this.pauseRoom = ex.kelpo_pause_room(this.run_);
+    ex.asyncify_start_unwind(this.pauseRoom);
+  }
+}
+
+// --- The page ---
+
+// The screen's picture keeps the 4:3 shape of a VGA monitor, 320 x 240 CSS
+// pixels a unit, by the largest whole number of units that fits (scaled down
+// to fit when not even one does).
+function fitCanvas(canvas) {
+  const units = Math.floor(Math.min(innerWidth / 320, innerHeight / 240));
+  const height = units >= 1 ? 240 * units : Math.min(innerHeight, (innerWidth * 3) / 4);
+  canvas.style.width = `${(height * 4) / 3}px`;
+  canvas.style.height = `${height}px`;
+}
+
+async function fetchBytes(name) {
+  const response = await fetch(name);
+  if (!response.ok) throw new Error(`${name}: ${response.status}`);
+  return new Uint8Array(await response.arrayBuffer());
+}
+
+function toggleFullscreen() {
+  if (document.fullscreenElement) {
+    document.exitFullscreen();
+  } else {
+    document.documentElement.requestFullscreen?.();
+  }
+}
+
+// ?message=LINE1|LINE2 becomes the message file, kept in localStorage as
+// KELPO.ADV is kept on a disk; a line the message interlude cannot show is
+// refused with a note, and the show runs with the message it had.
+function takeMessage(kelpo, text, note) {
+  const lines = text.split('|');
+  const problems = [];
+  if (lines.length > 2) problems.push('a message has two lines at most');
+  lines.slice(0, 2).forEach((line, i) => {
+    const problem = line === '' ? 'it is empty' : kelpo.messageProblem(line);
+    if (problem) problems.push(`line ${i + 1}: ${problem}`);
+  });
+  if (problems.length > 0) {
+    note.textContent = `Message not taken: ${problems.join('; ')}.`;
+    return;
+  }
+  kelpo.folder.write('KELPO.ADV', bytesOf(lines.map((line) => `${line}\r\n`).join('')));
+}
+
+async function startPage() {
+  const params = new URLSearchParams(location.search);
+  const canvas = document.getElementById('screen');
+  const note = document.getElementById('note');
+  const context = canvas.getContext('2d');
+  const [wasm, font, jokes, message] = await Promise.all(
+    ['kelpo.wasm', 'vga.font', 'KELPO.DAT', 'KELPO.ADV'].map(fetchBytes));
+  const seed = params.has('seed') ? Number.parseInt(params.get('seed'), 10) : null;
+  const tail = params.has('help') ? '-?' : params.has('text') ? '-T' : '';
+  const kelpo = await Kelpo.load({
+    wasm, font, storage: localStorage, seed: Number.isInteger(seed) ? seed : null, tail,
+    // KELPO.EXE is the page itself: it is there, and its usage record lives
+    // in localStorage.
+    files: { 'KELPO.DAT': jokes, 'KELPO.ADV': message, 'KELPO.EXE': new Uint8Array() },
+  });
+  if (params.has('message')) takeMessage(kelpo, params.get('message'), note);
+
+  const paint = () => {
+    const picture = kelpo.picture();
+    if (canvas.width !== picture.width || canvas.height !== picture.height) {
+      canvas.width = picture.width;
+      canvas.height = picture.height;
+    }
+    if (picture.last > picture.first) {
+      context.putImageData(new ImageData(picture.rgba, picture.width, picture.height), 0, 0, 0,
+                           picture.first, picture.width, picture.last - picture.first);
+    }
+  };
+  fitCanvas(canvas);
+  addEventListener('resize', () => fitCanvas(canvas));
+  canvas.addEventListener('dblclick', toggleFullscreen);
+
+  const at = params.has('at') ? Number(params.get('at')) : null;
+  if (at !== null && Number.isFinite(at)) {
+    // One still: the run up to that moment, held there.
+    kelpo.run(at);
+    paint();
+    document.body.dataset.state = 'held';
+    return;
+  }
+
+  addEventListener('keydown', (event) => {
+    if (event.altKey && (event.code === 'Enter' || event.code === 'NumpadEnter')) {
+      if (!event.repeat) toggleFullscreen();
+      event.preventDefault();
+      return;
+    }
+    const taken = kelpo.key(event.code, true);
+    // The browser's own shortcuts stay the browser's.
+    const browsers = event.ctrlKey || event.metaKey || ['F5', 'F11', 'F12'].includes(event.code);
+    if (taken && !browsers) event.preventDefault();
+  });
+  addEventListener('keyup', (event) => kelpo.key(event.code, false));
+  // Keys held when the page loses the keyboard are let go.
+  addEventListener('blur', () => {
+    for (const code of ['ShiftLeft', 'ShiftRight', 'ControlLeft', 'AltLeft']) kelpo.key(code, false);
+  });
+
+  // Each frame runs the program up to the frame's moment. Program time
+  // follows the page's clock; after a gap (a hidden tab gets no frames) it
+  // goes on from where it stood instead of catching up.
+  const kLongestFrameMs = 250;
+  let startMs = null;
+  const frame = (now) => {
+    if (startMs === null || now - startMs - kelpo.programMs() > kLongestFrameMs) {
+      startMs = now - kelpo.programMs();
+    }
+    kelpo.run(now - startMs);
+    paint();
+    if (kelpo.ended) {
+      document.body.dataset.state = 'ended';
+      return;
+    }
+    requestAnimationFrame(frame);
+  };
+  document.body.dataset.state = 'running';
+  requestAnimationFrame(frame);
+}
+
+if (typeof document !== 'undefined') startPage();
