@@ -3,6 +3,8 @@
 #
 #   bash setup.sh run [switches]   build, lay out the program folder, run KELPO.EXE from it
 #   bash setup.sh test             build, then pass every test (also under the sanitizers)
+#   bash setup.sh web              build the web page into build-web/site/
+#   bash setup.sh serve [PORT]     serve build-web/site/ on 127.0.0.1 (building it first if need be)
 #
 # Installs what is missing with apt-get: directly as root, otherwise via sudo.
 set -euo pipefail
@@ -12,6 +14,13 @@ mode=${1:-}
 [ $# -gt 0 ] && shift
 
 build_packages=(build-essential cmake pkg-config libpng-dev libsdl2-dev libx11-dev zlib1g-dev libgif-dev console-setup-linux)
+# The web page: clang's WebAssembly target with the WASI C and C++ libraries,
+# and binaryen, whose asyncify pass lets the run pause at each frame.
+web_packages=(clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32
+  libclang-rt-14-dev-wasm32 binaryen python3)
+# Its tests: the module under node, the page in chromium driven through the
+# DevTools protocol.
+web_test_packages=(nodejs chromium python3-websocket python3-pil)
 test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb xauth xdotool x11-utils clang libclang-rt-14-dev
   dpkg-dev file lintian xscreensaver util-linux libxfixes-dev)
 
@@ -29,6 +38,17 @@ install_missing() {
 
 jobs=$(nproc)
 
+# The site: kelpo.wasm with the page, the data files and the VGA font, which
+# the native build makes (build/), into build-web/site/.
+build_site() {
+  # The native tree as run or test left it, or one just for these files.
+  [ -e build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DKELPO_BENCH=OFF >/dev/null
+  cmake --build build -j "$jobs" --target kelpo_data kelpo-vga-font
+  cmake -S . -B build-web -DCMAKE_TOOLCHAIN_FILE=cmake/wasm32-wasi.cmake -DCMAKE_BUILD_TYPE=MinSizeRel \
+    -DKELPO_NATIVE_TREE="$PWD/build" >/dev/null
+  cmake --build build-web -j "$jobs"
+}
+
 case "$mode" in
   run)
     install_missing "${build_packages[@]}" "${test_packages[@]:0:3}"
@@ -38,9 +58,11 @@ case "$mode" in
     exec ./KELPO.EXE "$@"
     ;;
   test)
-    install_missing "${build_packages[@]}" "${test_packages[@]}"
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    install_missing "${build_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}"
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELPO_WEB_SITE="$PWD/build-web/site" >/dev/null
     cmake --build build -j "$jobs"
+    # The web page, which the tests in tests/web load.
+    build_site
     (cd build && ctest --output-on-failure -j "$jobs")
     # The same tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
     cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKELPO_SANITIZE=ON -DKELPO_BENCH=OFF >/dev/null
@@ -53,8 +75,22 @@ case "$mode" in
     cmake --build build-fuzz -j "$jobs" --target kelpo_fuzz_targets
     (cd build-fuzz && ctest --output-on-failure -j "$(( jobs > 12 ? jobs : 12 ))" -L fuzz)
     ;;
+  web)
+    install_missing "${build_packages[@]}" "${test_packages[@]:0:3}" "${web_packages[@]}"
+    build_site
+    echo "The page is in build-web/site/; bash setup.sh serve serves it."
+    ;;
+  serve)
+    port=${1:-8000}
+    if [ ! -e build-web/site/kelpo.wasm ]; then
+      install_missing "${build_packages[@]}" "${test_packages[@]:0:3}" "${web_packages[@]}"
+      build_site
+    fi
+    echo "KELPO is at http://127.0.0.1:$port/ (Ctrl+C stops the server)"
+    exec /usr/bin/python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web/site
+    ;;
   *)
-    echo "usage: bash setup.sh run [switches] | bash setup.sh test" >&2
+    echo "usage: bash setup.sh run [switches] | test | web | serve [PORT]" >&2
     exit 2
     ;;
 esac

@@ -304,7 +304,7 @@ async function startPage() {
   const params = new URLSearchParams(location.search);
   const canvas = document.getElementById('screen');
   const note = document.getElementById('note');
-  const context = canvas.getContext('2d');
+  const context = canvas.getContext('2d', { alpha: false });
   const [wasm, font, jokes, message] = await Promise.all(
     ['kelpo.wasm', 'vga.font', 'KELPO.DAT', 'KELPO.ADV'].map(fetchBytes));
   const seed = params.has('seed') ? Number.parseInt(params.get('seed'), 10) : null;
@@ -326,6 +326,9 @@ async function startPage() {
     if (picture.last > picture.first) {
       context.putImageData(new ImageData(picture.rgba, picture.width, picture.height), 0, 0, 0,
                            picture.first, picture.width, picture.last - picture.first);
+      // When the first picture came, in ms from the page's start (for
+      // bench/page_cpu.py).
+      document.body.dataset.firstPictureMs ??= Math.round(performance.now());
     }
   };
   fitCanvas(canvas);

@@ -8,16 +8,18 @@
 // moment the page hands in (its own clock, or the seeded start of a replay).
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "app/kelpo.h"
+#include "app/web_picture.h"
 #include "backends/web/dom_keys.h"
 #include "backends/web/web_backend.h"
-#include "platform/pc.h"
-#include "show/big_font.h"
-#include "show/big_text.h"
+#include "font/big_font.h"
+#include "font/big_text.h"
+#include "pc/pc.h"
 #include "show/graphics_show.h"
 
 namespace kelpo {
@@ -46,11 +48,12 @@ LocalTime SeededStart(int seed_seconds) {
 
 // One run of the program in the page, with its machine.
 struct PageRun {
-  PageRun(const Cp437Glyphs& glyphs_in, const LocalTime& start, std::string tail)
-      : glyphs(glyphs_in), backend(glyphs), pc(backend, Clock{start}, Files{"."}, std::move(tail)) {}
+  PageRun(std::unique_ptr<Cp437Glyphs> glyphs_in, const LocalTime& start, std::string tail)
+      : glyphs(std::move(glyphs_in)), picture(*glyphs), pc(backend, Clock{start}, Files{"."}, std::move(tail)) {}
 
-  Cp437Glyphs glyphs;
+  std::unique_ptr<Cp437Glyphs> glyphs;
   WebBackend backend;
+  WebPicture picture;
   Pc pc;
   // Where the page's pause keeps the calls it paused: a header of two
   // addresses (next free byte, end) and the room after it.
@@ -77,13 +80,13 @@ __attribute__((export_name("kelpo_new"))) PageRun* KelpoNew(const uint8_t* glyph
                                                             int day, int hour, int minute, int second,
                                                             int microsecond, int seed_seconds,
                                                             const char* tail, int tail_length) {
-  kelpo::Cp437Glyphs font{};
-  for (int code = 0; code < 256; ++code) {
-    for (int row = 0; row < kelpo::kGlyphRows; ++row) font[code][row] = glyphs[code * kelpo::kGlyphRows + row];
-  }
+  // The picture keeps a reference to the glyphs: they live as long as the run.
+  static_assert(sizeof(kelpo::Cp437Glyphs) == 256 * kelpo::kGlyphRows);
+  auto font = std::make_unique<kelpo::Cp437Glyphs>();
+  std::memcpy(font->data(), glyphs, sizeof(kelpo::Cp437Glyphs));
   kelpo::LocalTime start{year, month, day, hour, minute, second, microsecond};
   if (seed_seconds >= 0 && seed_seconds < 86'400) start = kelpo::SeededStart(seed_seconds);
-  return new PageRun(font, start, std::string(tail, static_cast<size_t>(tail_length)));
+  return new PageRun(std::move(font), start, std::string(tail, static_cast<size_t>(tail_length)));
 }
 
 __attribute__((export_name("kelpo_pause_room"))) uint8_t* KelpoPauseRoom(PageRun* run) {
@@ -109,17 +112,17 @@ __attribute__((export_name("kelpo_program_us"))) double KelpoProgramUs(PageRun* 
 
 // The changed rows of the picture as first | last << 16 (0 when none).
 __attribute__((export_name("kelpo_update_picture"))) int KelpoUpdatePicture(PageRun* run) {
-  const auto band = run->backend.UpdatePicture(run->pc);
+  const auto band = run->picture.Update(run->pc, run->backend.TakeModeChanged());
   return band.first | band.last << 16;
 }
 __attribute__((export_name("kelpo_picture"))) const uint8_t* KelpoPicture(PageRun* run) {
-  return run->backend.PictureRgba();
+  return run->picture.Rgba();
 }
 __attribute__((export_name("kelpo_picture_width"))) int KelpoPictureWidth(PageRun* run) {
-  return run->backend.PictureSize().width;
+  return run->picture.Size().width;
 }
 __attribute__((export_name("kelpo_picture_height"))) int KelpoPictureHeight(PageRun* run) {
-  return run->backend.PictureSize().height;
+  return run->picture.Size().height;
 }
 // The graphics screen's attributes, one byte a pixel.
 __attribute__((export_name("kelpo_graphics_pixels"))) const uint8_t* KelpoGraphicsPixels(PageRun* run) {

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace kelpo {
 
@@ -36,8 +38,10 @@ double NumberValue(std::string_view text) {
     }
   }
   if (!any_digit) return 0;
-  double magnitude = 0;
-  std::from_chars(text.data() + start, text.data() + p, magnitude, std::chars_format::fixed);
+  // The C library reads the digits: not every C++ library the program is
+  // built with (the web page's) reads a double with from_chars. The program
+  // never sets a locale, so the point is always ".".
+  const double magnitude = std::strtod(std::string(text.substr(start, p - start)).c_str(), nullptr);
   return negative ? -magnitude : magnitude;
 }
 

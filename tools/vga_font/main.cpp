@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "platform/window/vga_font.h"
+#include "backends/window/vga_font.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/keyboard.h"
+#include "pc/keyboard.h"
 
 namespace kelpo {
 

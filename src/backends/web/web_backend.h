@@ -3,21 +3,17 @@
 // program runs at the step boundaries until program time reaches the frame's
 // moment, and there hands control back to the page (the run pauses where it
 // stands and goes on at the next frame), so a hidden tab, which gets no
-// frames, costs nothing.
+// frames, costs nothing. Keys come in from the page between frames.
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
-#include "platform/backend.h"
-#include "platform/window/screen_pictures.h"
+#include "pc/backend.h"
 
 namespace kelpo {
 
 class WebBackend : public Backend {
  public:
-  explicit WebBackend(const Cp437Glyphs& glyphs) : text_picture_(glyphs) {}
-
   // The moment of program time the run goes up to before it hands back to
   // the page.
   void RunUntil(int64_t until_us) { until_us_ = until_us; }
@@ -27,32 +23,15 @@ class WebBackend : public Backend {
   void ModeChanged(Pc& pc) override;
   void ProgramEnding(Pc& pc, int exit_code) override;
 
+  // Whether the display mode changed since the last call: the page then
+  // paints the whole screen anew.
+  bool TakeModeChanged();
   bool Ended() const { return ended_; }
-  int ExitCode() const { return exit_code_; }
-
-  // Brings the picture of the shown screen up to date and returns the rows
-  // that changed since the last call, [first, last), as one band (empty when
-  // nothing changed).
-  struct RowBand {
-    int first = 0;
-    int last = 0;
-  };
-  RowBand UpdatePicture(Pc& pc);
-  // The picture as the page's canvas takes it: 4 bytes a pixel, red, green,
-  // blue, opaque alpha, rows top to bottom.
-  const uint8_t* PictureRgba() const { return rgba_.data(); }
-  PixelSize PictureSize() const { return size_; }
 
  private:
   int64_t until_us_ = 0;
+  bool mode_changed_ = true;
   bool ended_ = false;
-  int exit_code_ = 0;
-  bool everything_ = true;
-  GraphicsPicture graphics_picture_;
-  TextPicture text_picture_;
-  PixelSize size_ = TextPicture::kSize;
-  std::vector<uint8_t> rgba_;
-  std::vector<PixelRect> changed_;
 };
 
 }  // namespace kelpo

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/errors.h"
-#include "platform/files.h"
+#include "pc/errors.h"
+#include "pc/files.h"
 
 extern "C" {
 // From the page's module. A file's size in bytes, or -1 when the folder has

@@ -1,0 +1,39 @@
+// The screen as the web page's canvas takes it: the shown screen's picture
+// (the window's, SDL aside) in RGBA, and the rows that changed since the
+// page last painted.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "backends/window/screen_pictures.h"
+#include "pc/pc.h"
+
+namespace kelpo {
+
+class WebPicture {
+ public:
+  explicit WebPicture(const Cp437Glyphs& glyphs) : text_picture_(glyphs) {}
+
+  // The rows [first, last) that changed; empty when none did.
+  struct RowBand {
+    int first = 0;
+    int last = 0;
+  };
+  // Brings the picture up to date with the shown screen (everything: paint
+  // it all anew, as after a change of mode).
+  RowBand Update(Pc& pc, bool everything);
+
+  // 4 bytes a pixel, red, green, blue and an opaque alpha, rows top down.
+  const uint8_t* Rgba() const { return rgba_.data(); }
+  PixelSize Size() const { return size_; }
+
+ private:
+  GraphicsPicture graphics_picture_;
+  TextPicture text_picture_;
+  PixelSize size_;
+  std::vector<uint8_t> rgba_;
+  std::vector<PixelRect> changed_;
+};
+
+}  // namespace kelpo
