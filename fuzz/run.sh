@@ -3,8 +3,8 @@
 #
 #   fuzz/run.sh TARGET SECONDS [FUZZER]
 #
-# TARGET is markup, command_line, jokes_file, message_file, usage_record or
-# key_decoder; FUZZER defaults to build-fuzz/fuzz/kelpo_fuzz_TARGET. New
+# TARGET is markup, command_line, jokes_file, message_file, usage_record,
+# key_decoder or key_input; FUZZER defaults to build-fuzz/fuzz/kelpo_fuzz_TARGET. New
 # inputs go to a scratch corpus (build-fuzz/fuzz-corpus/TARGET), kept between
 # runs; a crashing input is written to build-fuzz/fuzz-findings/ and the run
 # fails. Copy such an input to fuzz/regressions/TARGET/ once its fault is fixed.

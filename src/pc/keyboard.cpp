@@ -60,6 +60,12 @@ void Keyboard::PressKey(const KeyStroke& key) {
     end_waiting_ = true;
     return;
   }
+  PutInBuffer(key);
+}
+
+void Keyboard::PressTypedAhead(const KeyStroke& key) { PutInBuffer(key); }
+
+void Keyboard::PutInBuffer(const KeyStroke& key) {
   const int next = (tail_ + 1) % kSlots;
   if (next == head_) return;  // full: the BIOS refuses the key (and beeps)
   buffer_[tail_] = {key.ascii, key.scan};

@@ -89,6 +89,9 @@ class Keyboard {
   // --- Input from a backend ---
 
   void PressKey(const KeyStroke& key);
+  // A key typed before the program armed the End-key trap: it goes into the
+  // buffer as any key does, an End press too, and is no trap event.
+  void PressTypedAhead(const KeyStroke& key);
   void PressModifier(Modifier m);
   void ReleaseModifier(Modifier m);
   // A lock key toggles its bit; Insert also puts its key into the buffer.
@@ -111,6 +114,7 @@ class Keyboard {
   // stays free, so 15 keys fit and a 16th is refused.
   static constexpr int kSlots = 16;
   std::array<std::array<uint8_t, 2>, kSlots> buffer_{};
+  void PutInBuffer(const KeyStroke& key);
   int head_ = 0;
   int tail_ = 0;
   uint8_t flags_ = 0;

@@ -26,6 +26,41 @@ DecodedKey Incomplete() { return {Kind::kIncomplete, 0, {}, {}}; }
 
 DecodedKey Ignored(size_t length) { return {Kind::kIgnored, length, {}, {}}; }
 
+DecodedKey Unfinished(size_t length, DecodedKey::Open open) {
+  DecodedKey ignored = Ignored(length);
+  ignored.open = open;
+  return ignored;
+}
+
+// Whether ESC and next begin a control string that a terminal sends as an
+// answer: a graphics reply (ESC _ G), a device control string that reports
+// (ESC P and a digit or one of > ! | + $ =), an operating system command
+// (ESC ] and a digit). Alt with P, ] or _ typed alone stays a key.
+bool BeginsAnswerString(std::string_view input) {
+  if (input.size() < 3) return false;
+  const char kind = input[1];
+  const char next = input[2];
+  if (kind == '_') return next == 'G';
+  if (kind == 'P') return (next >= '0' && next <= '9') || std::string_view(">!|+$=").find(next) != std::string_view::npos;
+  if (kind == ']') return next >= '0' && next <= '9';
+  return false;
+}
+
+// A control string from its ESC to its end, ST (ESC \) or BEL; an ESC that
+// begins anything else, or CAN or SUB, cuts it short there.
+DecodedKey DecodeString(std::string_view input) {
+  for (size_t at = 2; at < input.size(); ++at) {
+    if (at >= kLongestSequenceBytes) return Unfinished(at, DecodedKey::Open::kString);
+    const char c = input[at];
+    if (c == '\x07' || c == '\x18' || c == '\x1a') return Ignored(at + 1);
+    if (c == kEsc) {
+      if (at + 1 >= input.size()) return Incomplete();
+      return Ignored(input[at + 1] == '\\' ? at + 2 : at);
+    }
+  }
+  return Incomplete();
+}
+
 // The xterm modifier parameter: 1 + (1 Shift, 2 Alt, 4 Ctrl, 8 Meta).
 HeldModifiers ModifiersFromParameter(int parameter) {
   const int bits = parameter > 1 ? parameter - 1 : 0;
@@ -86,6 +121,7 @@ DecodedKey DecodeCsi(std::string_view input) {
   int count = 0;
   bool private_marker = false;
   for (; at < input.size(); ++at) {
+    if (at >= kLongestSequenceBytes) return Unfinished(at, DecodedKey::Open::kControl);
     const char c = input[at];
     if (c >= '0' && c <= '9') {
       if (count == 0) count = 1;
@@ -109,6 +145,18 @@ DecodedKey DecodeCsi(std::string_view input) {
     if (!key) return Ignored(length);
     return Key(length, KeyStroke::Extended(*key), ModifiersFromParameter(numbers[1]));
   }
+  if (final == 'R' && count == 2) {
+    // The cursor report; with row 1 it may as well be F3 with modifiers
+    // (1 + Shift 1, Alt 2, Ctrl 4, Meta 8), which the key input tells apart
+    // by whether it waits for an answer.
+    const bool may_be_f3 = numbers[0] == 1 && numbers[1] >= 2 && numbers[1] <= 16;
+    DecodedKey report = may_be_f3 ? Key(length, KeyStroke::Extended(scan::kF1 + 2),
+                                        ModifiersFromParameter(numbers[1]))
+                                  : DecodedKey{Kind::kCursorReport, length, {}, {}};
+    report.report_row = numbers[0];
+    report.report_column = numbers[1];
+    return report;
+  }
   if (const auto key = ScanForLetter(final)) {
     // CSI 1;5A: the 1 is a placeholder, the modifier is the second number.
     return Key(length, KeyStroke::Extended(*key), ModifiersFromParameter(numbers[1]));
@@ -124,6 +172,7 @@ DecodedKey DecodeSs3(std::string_view input) {
   int modifier = 0;
   // Some terminals put the modifier in between: ESC O 5 P.
   while (at < input.size() && input[at] >= '0' && input[at] <= '9') {
+    if (at >= kLongestSequenceBytes) return Unfinished(at, DecodedKey::Open::kControl);
     modifier = AddSequenceDigit(modifier, input[at]);
     ++at;
   }
@@ -168,6 +217,7 @@ DecodedKey DecodeKey(std::string_view input, bool input_paused) {
   const auto first = static_cast<uint8_t>(input[0]);
   switch (first) {
     case 0x03: return {Kind::kInterrupt, 1, {}, {}};
+    case 0x1A: return {Kind::kSuspend, 1, KeyStroke::Character(0x1A), {.ctrl = true}};
     case 0x7F: case 0x08: return Key(1, KeyStroke::Character(8));
     case '\r': case '\n': return Key(1, KeyStroke::Character(13));
     case '\t': return Key(1, KeyStroke::Character(9));
@@ -190,6 +240,12 @@ DecodedKey DecodeKey(std::string_view input, bool input_paused) {
       return ss3.kind == Kind::kIncomplete && input_paused ? Ignored(input.size()) : ss3;
     }
     if (second == kEsc) return Key(1, KeyStroke::Character(27));
+    if (BeginsAnswerString(input)) {
+      const DecodedKey string = DecodeString(input);
+      return string.kind == Kind::kIncomplete && input_paused
+                 ? Unfinished(input.size(), DecodedKey::Open::kString)
+                 : string;
+    }
     // ESC before a character: the character typed with Alt held.
     DecodedKey alt = DecodeKey(input.substr(1), input_paused);
     if (alt.kind == Kind::kKey) {
@@ -205,6 +261,29 @@ DecodedKey DecodeKey(std::string_view input, bool input_paused) {
     return Key(1, KeyStroke::Character(first), {.ctrl = true});
   }
   return DecodeCharacter(input, input_paused);
+}
+
+size_t SkipOpenSequence(std::string_view input, DecodedKey::Open& open) {
+  for (size_t at = 0; at < input.size(); ++at) {
+    const auto c = static_cast<uint8_t>(input[at]);
+    if (open == DecodedKey::Open::kControl) {
+      // Parameters and intermediates run on; the final byte ends it, and
+      // any other byte (a control code, an ESC) was never part of it.
+      if (c >= 0x20 && c <= 0x3F) continue;
+      open = DecodedKey::Open::kNothing;
+      return c >= 0x40 && c <= 0x7E ? at + 1 : at;
+    }
+    if (c == 0x07 || c == 0x18 || c == 0x1A) {
+      open = DecodedKey::Open::kNothing;
+      return at + 1;
+    }
+    if (c == kEsc) {
+      if (at + 1 >= input.size()) return at;  // ST or a new sequence: wait
+      open = DecodedKey::Open::kNothing;
+      return input[at + 1] == '\\' ? at + 2 : at;
+    }
+  }
+  return input.size();
 }
 
 }  // namespace kelpo

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 
 #include "pc/errors.h"
 #include "pc/exit_codes.h"
@@ -13,57 +14,146 @@
 
 namespace kelpo {
 
-void FeedKey(Keyboard& keyboard, const DecodedKey& key) {
-  if (key.kind == DecodedKey::Kind::kInterrupt) throw ProgramEnded{kExitInterrupted};
-  if (key.kind != DecodedKey::Kind::kKey) return;
+namespace {
+
+using Kind = DecodedKey::Kind;
+
+// The BIOS buffer holds 15 keys; more typed ahead could never be read.
+constexpr size_t kMostTypedAhead = 16;
+
+void FeedStroke(Keyboard& keyboard, const DecodedKey& key, bool typed_ahead) {
   const HeldModifiers& held = key.modifiers;
   if (held.shift) keyboard.PressModifier(Modifier::kLeftShift);
   if (held.ctrl) keyboard.PressModifier(Modifier::kCtrl);
   if (held.alt) keyboard.PressModifier(Modifier::kAlt);
-  keyboard.PressKey(key.stroke);
+  if (typed_ahead) {
+    keyboard.PressTypedAhead(key.stroke);
+  } else {
+    keyboard.PressKey(key.stroke);
+  }
   if (held.alt) keyboard.ReleaseModifier(Modifier::kAlt);
   if (held.ctrl) keyboard.ReleaseModifier(Modifier::kCtrl);
   if (held.shift) keyboard.ReleaseModifier(Modifier::kLeftShift);
 }
 
-void KeyInput::Read(int64_t wall_us) {
-  char buffer[256];
+}  // namespace
+
+void FeedKey(Keyboard& keyboard, const DecodedKey& key) {
+  if (key.kind == Kind::kInterrupt) throw ProgramEnded{kExitInterrupted};
+  if (key.kind == Kind::kKey || key.kind == Kind::kSuspend) FeedStroke(keyboard, key, false);
+}
+
+KeyInput::KeyInput(int fd) : fd_(fd), ended_(fd < 0), from_terminal_(fd >= 0 && isatty(fd)) {}
+
+bool KeyInput::CursorReport(int& row, int& column) const {
+  if (report_row_ == 0) return false;
+  row = report_row_;
+  column = report_column_;
+  return true;
+}
+
+bool KeyInput::ReadPiece(int64_t wall_us) {
+  char piece[kPieceBytes];
   while (!ended_) {
     // Asked first, so that a pipe with nothing in it yet does not block.
     pollfd watched{fd_, POLLIN, 0};
     const int ready = poll(&watched, 1, 0);
     if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return;
+    if (ready <= 0) return false;
     if ((watched.revents & (POLLIN | POLLHUP)) == 0) {
       ended_ = true;  // no descriptor to read (closed, or an error on it)
-      return;
+      return false;
     }
-    const ssize_t got = read(fd_, buffer, sizeof buffer);
+    const ssize_t got = read(fd_, piece, sizeof piece);
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (got <= 0) {
       ended_ = true;
-      return;
+      return false;
     }
     if (unread_.empty()) unread_since_wall_us_ = wall_us;
-    unread_.append(buffer, static_cast<size_t>(got));
+    unread_.append(piece, static_cast<size_t>(got));
+    return true;
+  }
+  return false;
+}
+
+void KeyInput::Deliver(Keyboard* keyboard, const DecodedKey& key) {
+  DecodedKey taken = key;
+  if (taken.report_row > 0 && cursor_reports_expected_ > 0) {
+    // The answer to the cursor question, even where it looks like F3.
+    --cursor_reports_expected_;
+    report_row_ = taken.report_row;
+    report_column_ = taken.report_column;
+    return;
+  }
+  if (taken.kind == Kind::kCursorReport) return;  // unasked for: no key either
+  if (taken.kind == Kind::kSuspend && from_terminal_) {
+    // Full-screen programs stop here; the terminal session gives the
+    // terminal back before the stop and takes it again after.
+    raise(SIGTSTP);
+    return;
+  }
+  if (taken.kind != Kind::kKey && taken.kind != Kind::kSuspend && taken.kind != Kind::kInterrupt) {
+    return;
+  }
+  if (keyboard != nullptr) {
+    FeedKey(*keyboard, taken);
+  } else if (typed_ahead_.size() < kMostTypedAhead || taken.kind == Kind::kInterrupt) {
+    typed_ahead_.push_back(taken);
+  }
+}
+
+void KeyInput::DecodeUnread(Keyboard* keyboard, int64_t wall_us) {
+  const bool paused = ended_ || wall_us - unread_since_wall_us_ >= kEscapeWaitUs;
+  std::string_view rest = unread_;
+  while (!rest.empty()) {
+    if (open_ != DecodedKey::Open::kNothing) {
+      const size_t skipped = SkipOpenSequence(rest, open_);
+      rest.remove_prefix(skipped);
+      // Still open with bytes left: an ESC at the very end, which may be the
+      // string's terminator. Wait for what follows it; when nothing comes
+      // soon, the string is over and the ESC is a key of its own.
+      if (open_ != DecodedKey::Open::kNothing && !rest.empty()) {
+        if (!paused) break;
+        open_ = DecodedKey::Open::kNothing;
+      }
+      continue;
+    }
+    const DecodedKey key = DecodeKey(rest, paused);
+    if (key.kind == Kind::kIncomplete) break;
+    rest.remove_prefix(key.length);
+    open_ = key.open;
+    Deliver(keyboard, key);
+  }
+  if (rest.size() != unread_.size()) unread_since_wall_us_ = wall_us;
+  unread_.erase(0, unread_.size() - rest.size());
+}
+
+void KeyInput::TakeTypedAhead(int64_t wall_us) {
+  for (int piece = 0; piece < kPiecesPerTake && ReadPiece(wall_us); ++piece) {
+    DecodeUnread(nullptr, wall_us);
   }
 }
 
 void KeyInput::Take(Keyboard& keyboard, int64_t wall_us) {
-  Read(wall_us);
-  while (!unread_.empty()) {
-    const bool paused = ended_ || wall_us - unread_since_wall_us_ >= kEscapeWaitUs;
-    const DecodedKey key = DecodeKey(unread_, paused);
-    if (key.kind == DecodedKey::Kind::kIncomplete) break;
-    unread_.erase(0, key.length);
-    unread_since_wall_us_ = wall_us;
-    FeedKey(keyboard, key);
+  if (!typed_ahead_.empty()) {
+    const std::vector<DecodedKey> keys = std::move(typed_ahead_);
+    typed_ahead_.clear();
+    for (const DecodedKey& key : keys) {
+      if (key.kind == Kind::kInterrupt) throw ProgramEnded{kExitInterrupted};
+      FeedStroke(keyboard, key, true);
+    }
   }
+  for (int piece = 0; piece < kPiecesPerTake && ReadPiece(wall_us); ++piece) {
+    DecodeUnread(&keyboard, wall_us);
+  }
+  // The ESC rule and the end of the input settle what is still open.
+  if (!unread_.empty()) DecodeUnread(&keyboard, wall_us);
 }
 
 int64_t KeyInput::WaitForKeys(Keyboard& keyboard, int64_t wait_us, const RealtimePacer& pacer) {
   Take(keyboard, pacer.WallUs());
-  if (keyboard.BufferedKeys() > 0) return 0;
+  if (keyboard.BufferedKeys() > 0 || keyboard.EndKeyWaiting()) return 0;
   // An ESC that may begin a sequence is settled by the wait's end at latest.
   if (Pending()) wait_us = std::min(wait_us, kEscapeWaitUs);
   const int64_t start_us = pacer.WallUs();
