@@ -10,7 +10,15 @@
 
 namespace kelpo {
 
-PlainBackend::PlainBackend(int in_fd) : input_(in_fd) {
+namespace {
+
+// What a wait that no key can end takes as its key: Enter, which no screen
+// reads as No.
+constexpr KeyStroke kGoOnKey{13, 0, false};
+
+}  // namespace
+
+PlainBackend::PlainBackend(int in_fd, int out_fd) : input_(in_fd), out_fd_(out_fd) {
   // The screen goes to a file; only the keys are taken from the terminal.
   if (in_fd >= 0 && isatty(in_fd)) session_.Begin(in_fd, -1);
 }
@@ -27,8 +35,18 @@ void PlainBackend::Poll(Pc& pc) {
   }
 }
 
+void PlainBackend::WriteScreen(const Pc& pc) {
+  if (pc.text.Generation() == written_generation_) return;
+  written_generation_ = pc.text.Generation();
+  WriteAll(out_fd_, PlainTextRows(pc.text));
+}
+
 void PlainBackend::WaitForInput(Pc& pc, int64_t wait_us) {
+  WriteScreen(pc);
   pc.clock.Advance(input_.WaitForKeys(pc.keyboard, wait_us, pacer_));
+  if (input_.Ended() && pc.keyboard.BufferedKeys() == 0 && !pc.keyboard.EndKeyWaiting()) {
+    pc.keyboard.PressKey(kGoOnKey);
+  }
 }
 
 void PlainBackend::ModeChanged(Pc& pc) {
@@ -42,7 +60,7 @@ void PlainBackend::ModeChanged(Pc& pc) {
 void PlainBackend::ProgramEnding(Pc& pc, int /*exit_code*/) {
   if (ended_) return;
   ended_ = true;
-  WriteAll(STDOUT_FILENO, PlainTextRows(pc.text));
+  WriteScreen(pc);
   session_.End();
 }
 

@@ -1,12 +1,15 @@
 // The backend for a run whose stdout is no terminal and that has no display:
 // `KELPO.EXE -x > out.txt`. The text screen lives in memory and its rows are
-// written out as plain text when the program ends; the graphics show cannot
-// be shown and ends the program.
+// written out as plain text: each screen that waits for a key as that wait
+// begins (the help's pages in order), and the last one when the program
+// ends. The graphics show cannot be shown and ends the program.
 //
 // The keys come from standard input: typed on the terminal when it is one
 // (in raw mode for the run, given back on every way out as the terminal
 // backend gives it back), or read from the pipe or file it is, each byte as
-// typed. At the end of that input no more keys come.
+// typed. At the end of that input no more keys come: a wait for a key then
+// goes on as if a key other than N had been pressed, so that no screen waits
+// for ever for a key that cannot come.
 #pragma once
 
 #include <string>
@@ -20,8 +23,8 @@ namespace kelpo {
 
 class PlainBackend : public Backend {
  public:
-  // Keys from in_fd; -1 for none.
-  explicit PlainBackend(int in_fd = -1);
+  // Keys from in_fd (-1 for none), the screens to out_fd.
+  explicit PlainBackend(int in_fd = -1, int out_fd = 1);
 
   void Poll(Pc& pc) override;
   void WaitForInput(Pc& pc, int64_t wait_us) override;
@@ -29,9 +32,15 @@ class PlainBackend : public Backend {
   void ProgramEnding(Pc& pc, int exit_code) override;
 
  private:
+  // The text screen as plain rows, unless it was written as it stands.
+  void WriteScreen(const Pc& pc);
+
   RealtimePacer pacer_;
   KeyInput input_;
   TerminalSession session_;
+  int out_fd_;
+  // The text screen last written out; none at first.
+  uint64_t written_generation_ = ~uint64_t{0};
   bool ended_ = false;
 };
 
