@@ -30,37 +30,6 @@ bool TerminalTakesTrueColour() {
           std::strstr(colour_term, "24bit") != nullptr);
 }
 
-// Finds the cursor position report ESC [ row ; column R in input; removes it
-// and gives row and column.
-bool TakeCursorReport(std::string& input, int& row, int& column) {
-  for (size_t start = input.find("\x1b["); start != std::string::npos;
-       start = input.find("\x1b[", start + 1)) {
-    size_t at = start + 2;
-    int numbers[2] = {0, 0};
-    int index = 0;
-    bool digits = false;
-    for (; at < input.size(); ++at) {
-      const char c = input[at];
-      if (c >= '0' && c <= '9') {
-        numbers[index] = AddSequenceDigit(numbers[index], c);
-        digits = true;
-      } else if (c == ';' && index == 0 && digits) {
-        index = 1;
-        digits = false;
-      } else {
-        break;
-      }
-    }
-    if (at < input.size() && input[at] == 'R' && index == 1 && digits) {
-      row = numbers[0];
-      column = numbers[1];
-      input.erase(start, at + 1 - start);
-      return true;
-    }
-  }
-  return false;
-}
-
 // The last text row that shows anything but blank black cells; 0 for none.
 int LastWrittenRow(const TextScreen& text) {
   for (int row = kTextRows; row >= 1; --row) {
@@ -91,12 +60,16 @@ void TerminalBackend::Write(const std::string& bytes) { WriteAll(out_fd_, bytes)
 
 void TerminalBackend::FindCursor() {
   Write("\x1b[6n");
+  input_.ExpectCursorReport();
   const int64_t deadline_us = pacer_.WallUs() + kCursorAnswerUs;
   int row = 0, column = 0;
-  while (!TakeCursorReport(input_.Unread(), row, column)) {
+  // Keys typed before the answer came were typed before the program ran:
+  // they are kept as typed ahead.
+  for (;;) {
+    input_.TakeTypedAhead(pacer_.WallUs());
+    if (input_.CursorReport(row, column)) break;
     const int64_t left_us = deadline_us - pacer_.WallUs();
     if (left_us <= 0 || !WaitReadable(input_.WatchedFd(), left_us)) return;
-    input_.Read(pacer_.WallUs());
   }
   start_row_ = std::clamp(row, 1, rows_);
   start_column_ = std::clamp(column, 1, kTextColumns);
@@ -126,8 +99,16 @@ TextView TerminalBackend::View() const {
   return {layout_ == Layout::kInline ? top_row_ : 1, columns_, rows_, true_colour_};
 }
 
+void TerminalBackend::UseAlternateScreen(bool alternate) {
+  if (alternate == in_alternate_screen_) return;
+  in_alternate_screen_ = alternate;
+  Write(std::string(alternate ? kEnterAlternateScreen : kLeaveAlternateScreen));
+  TerminalSession::InAlternateScreen(alternate);
+}
+
 void TerminalBackend::ShowFullScreen() {
   layout_ = Layout::kFull;
+  UseAlternateScreen(false);
   Write("\x1b[0m\x1b[H\x1b[2J");
   text_painter_.Forget();
   shown_generation_ = ~uint64_t{0};
@@ -135,17 +116,28 @@ void TerminalBackend::ShowFullScreen() {
 
 void TerminalBackend::ShowGraphics() {
   layout_ = Layout::kGraphics;
+  UseAlternateScreen(true);
   Write("\x1b[0m\x1b[?25l\x1b[H\x1b[2J");
   half_blocks_.Reset(columns_, rows_);
   repaint_graphics_ = true;
 }
 
 void TerminalBackend::TakeResize() {
-  if (!TerminalSession::TakeResized()) return;
+  const bool resumed = TerminalSession::TakeResumed();
+  if (!TerminalSession::TakeResized() && !resumed) return;
   TerminalSession::Measure(out_fd_, columns_, rows_);
+  if (resumed) {
+    // The shell wrote on the terminal and left the alternate screen while
+    // the program was stopped: nothing it showed can be trusted.
+    in_alternate_screen_ = false;
+    TerminalSession::InAlternateScreen(false);
+  }
   switch (layout_) {
     case Layout::kInline:
-      break;  // the user's text around it is the terminal's business
+      // The user's text around it is the terminal's business; after a stop
+      // the rows it had are gone, and the screen is the program's.
+      if (resumed) ShowFullScreen();
+      break;
     case Layout::kFull:
       ShowFullScreen();
       break;
@@ -218,16 +210,18 @@ void TerminalBackend::ProgramEnding(Pc& pc, int /*exit_code*/) {
   ended_ = true;
   Attach(pc);
   next_frame_wall_us_ = 0;
+  if (layout_ == Layout::kGraphics) {
+    // The alternate screen goes, and the user's own comes back with the
+    // cursor where it was.
+    session_.End();
+    return;
+  }
   Present(pc);
   // The last screen stays; the shell's prompt comes on the row after it.
   std::string out = "\x1b[0m";
   int last_row = 0;
-  if (layout_ == Layout::kGraphics) {
-    last_row = LayoutFor(columns_, rows_).cell_rows;
-  } else {
-    const int text_row = LastWrittenRow(pc.text);
-    if (text_row > 0) last_row = View().top_row + text_row - 1;
-  }
+  const int text_row = LastWrittenRow(pc.text);
+  if (text_row > 0) last_row = View().top_row + text_row - 1;
   if (last_row > 0) {
     out += MoveTo(std::min(last_row, rows_), 1) + "\r\n";
   } else {

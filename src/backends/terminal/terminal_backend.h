@@ -42,13 +42,15 @@ class TerminalBackend : public Backend {
   };
 
   TerminalBackend(int in_fd, int out_fd);
-  // Asks the terminal where its cursor is; keys typed meanwhile are kept.
+  // Asks the terminal where its cursor is; keys typed meanwhile are kept as
+  // typed ahead.
   void FindCursor();
   // On the first call from the program: the text screen's cursor goes where
   // the user's is.
   void Attach(Pc& pc);
   void TakeResize();
   void Present(Pc& pc);
+  void UseAlternateScreen(bool alternate);
   void ShowFullScreen();
   void ShowGraphics();
   TextView View() const;
@@ -75,6 +77,7 @@ class TerminalBackend : public Backend {
   HalfBlockPainter half_blocks_;
   uint64_t shown_generation_ = ~uint64_t{0};
   bool repaint_graphics_ = false;
+  bool in_alternate_screen_ = false;
   int64_t next_frame_wall_us_ = 0;
   bool ended_ = false;
 };

@@ -4,6 +4,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 
@@ -16,26 +17,51 @@ namespace {
 // The one record the signal handlers read.
 struct SavedTerminal {
   volatile sig_atomic_t active = 0;
+  volatile sig_atomic_t alternate_screen = 0;
   int in_fd = -1;
   int out_fd = -1;
-  termios settings{};
+  termios settings{};  // as the program found them
+  termios raw{};       // as the program runs
 };
 SavedTerminal saved;
 volatile sig_atomic_t resized = 0;
+volatile sig_atomic_t resumed = 0;
 bool handlers_installed = false;
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS,
-                                  SIGFPE, SIGILL, SIGABRT};
+// Every signal whose default action ends the process, but SIGKILL, which
+// cannot be caught, and SIGXFSZ, which the program ignores so that an
+// oversized write fails with an error it reports. The real-time signals
+// (which end a process too) are added at run time.
+constexpr int kEndingSignals[] = {
+    SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGSEGV, SIGBUS,  SIGFPE,    SIGILL,  SIGABRT,
+    SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM,   SIGXCPU, SIGVTALRM, SIGPROF, SIGSYS,  SIGTRAP,
+    SIGPOLL, SIGPWR,  SIGSTKFLT};
 
-// Async-signal-safe: write and tcsetattr only.
+constexpr char kLineWrapOff[] = "\x1b[?7l";
+
+// Async-signal-safe from here on: write and tcsetattr only.
+void WriteSaved(std::string_view bytes) {
+  if (saved.out_fd < 0) return;
+  const ssize_t ignored = write(saved.out_fd, bytes.data(), bytes.size());
+  (void)ignored;
+}
+
+void GiveBack() {
+  if (saved.alternate_screen) WriteSaved(kLeaveAlternateScreen);
+  WriteSaved(kTerminalRestore);
+  tcsetattr(saved.in_fd, TCSADRAIN, &saved.settings);
+}
+
+void TakeAgain() {
+  tcsetattr(saved.in_fd, TCSADRAIN, &saved.raw);
+  WriteSaved(kLineWrapOff);
+  resumed = 1;
+}
+
 void RestoreSaved() {
   if (!saved.active) return;
   saved.active = 0;
-  if (saved.out_fd >= 0) {
-    const ssize_t ignored = write(saved.out_fd, kTerminalRestore.data(), kTerminalRestore.size());
-    (void)ignored;
-  }
-  tcsetattr(saved.in_fd, TCSADRAIN, &saved.settings);
+  GiveBack();
 }
 
 void OnEndingSignal(int signal_number) {
@@ -45,19 +71,54 @@ void OnEndingSignal(int signal_number) {
   raise(signal_number);
 }
 
+// Ctrl+Z or an outside SIGTSTP: the terminal as the shell wants it while
+// the program is stopped, then the stop itself; the program goes on from
+// here when continued.
+void OnStop(int) {
+  const int saved_errno = errno;
+  if (saved.active) GiveBack();
+  std::signal(SIGTSTP, SIG_DFL);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  raise(SIGTSTP);
+  // Continued (fg).
+  struct sigaction again{};
+  sigemptyset(&again.sa_mask);
+  again.sa_handler = OnStop;
+  sigaction(SIGTSTP, &again, nullptr);
+  if (saved.active) TakeAgain();
+  errno = saved_errno;
+}
+
+// Continued after a stop that could not be caught (SIGSTOP), or after
+// OnStop's own: raw mode again, and everything redrawn.
+void OnContinue(int) {
+  const int saved_errno = errno;
+  if (saved.active) TakeAgain();
+  errno = saved_errno;
+}
+
 void OnResize(int) { resized = 1; }
+
+void Install(int signal_number, void (*handler)(int)) {
+  struct sigaction action{};
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = handler;
+  sigaction(signal_number, &action, nullptr);
+}
 
 void InstallHandlers() {
   if (handlers_installed) return;
   handlers_installed = true;
-  struct sigaction action{};
-  sigemptyset(&action.sa_mask);
-  action.sa_handler = OnEndingSignal;
-  for (const int signal_number : kEndingSignals) sigaction(signal_number, &action, nullptr);
-  struct sigaction resize{};
-  sigemptyset(&resize.sa_mask);
-  resize.sa_handler = OnResize;
-  sigaction(SIGWINCH, &resize, nullptr);
+  for (const int signal_number : kEndingSignals) Install(signal_number, OnEndingSignal);
+  for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) {
+    Install(signal_number, OnEndingSignal);
+  }
+  Install(SIGTSTP, OnStop);
+  Install(SIGCONT, OnContinue);
+  Install(SIGWINCH, OnResize);
   std::atexit(RestoreSaved);
 }
 
@@ -66,30 +127,43 @@ void InstallHandlers() {
 bool TerminalSession::Begin(int in_fd, int out_fd) {
   termios settings{};
   if (!isatty(in_fd) || tcgetattr(in_fd, &settings) != 0) return false;
-  saved.in_fd = in_fd;
-  saved.out_fd = out_fd;
-  saved.settings = settings;
-  InstallHandlers();
-  saved.active = 1;
   termios raw = settings;
-  // Keys one by one, unechoed; Ctrl+C comes in as a key, so that the program
-  // ends the way it chooses; output untouched but for line wrap.
+  // Keys one by one, unechoed; Ctrl+C and Ctrl+Z come in as keys, so that
+  // the program ends or stops the way it chooses; output untouched but for
+  // line wrap.
   raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
                                         ICRNL | IXON);
   raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   raw.c_cflag |= CS8;
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
+  saved.in_fd = in_fd;
+  saved.out_fd = out_fd;
+  saved.settings = settings;
+  saved.raw = raw;
+  saved.alternate_screen = 0;
+  InstallHandlers();
+  saved.active = 1;
   tcsetattr(in_fd, TCSADRAIN, &raw);
-  if (out_fd >= 0) WriteAll(out_fd, "\x1b[?7l");
+  if (out_fd >= 0) WriteAll(out_fd, kLineWrapOff);
   return true;
 }
 
 void TerminalSession::End() { RestoreSaved(); }
 
+void TerminalSession::InAlternateScreen(bool in_alternate) {
+  saved.alternate_screen = in_alternate ? 1 : 0;
+}
+
 bool TerminalSession::TakeResized() {
   if (!resized) return false;
   resized = 0;
+  return true;
+}
+
+bool TerminalSession::TakeResumed() {
+  if (!resumed) return false;
+  resumed = 0;
   return true;
 }
 

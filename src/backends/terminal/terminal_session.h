@@ -1,6 +1,8 @@
 // The user's terminal while KELPO runs on it: raw mode for the keys, and the
 // promise to give it back as it was found on every way out (the program's
-// end, exit, Ctrl+C, SIGTERM, SIGHUP, a crash).
+// end, exit, Ctrl+C, every signal that ends a process by default, a crash),
+// and for as long as the program is stopped (Ctrl+Z, SIGTSTP, SIGSTOP):
+// raw mode comes back when it is continued, and the backend redraws.
 //
 // Signal handlers cannot reach any object, so what they need (the saved
 // termios settings and the restore sequence) lives in one process-wide
@@ -17,6 +19,10 @@ namespace kelpo {
 inline constexpr std::string_view kTerminalRestore =
     "\x1b[0m\x1b" "7\x1b[r\x1b" "8\x1b[?25h\x1b[?7h\x1b[?1l\x1b>"
     "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l";
+// Into and out of the alternate screen, which keeps the graphics show's
+// frames out of the scrollback and gives back the user's screen after it.
+inline constexpr std::string_view kEnterAlternateScreen = "\x1b[?1049h";
+inline constexpr std::string_view kLeaveAlternateScreen = "\x1b[?1049l";
 
 class TerminalSession {
  public:
@@ -30,8 +36,15 @@ class TerminalSession {
   void End();
   ~TerminalSession() { End(); }
 
+  // The backend went into or out of the alternate screen: every restore
+  // leaves it, so that the user's own screen comes back.
+  static void InAlternateScreen(bool in_alternate);
+
   // Whether the terminal was resized since the last call (SIGWINCH).
   static bool TakeResized();
+  // Whether the program was stopped and continued since the last call: the
+  // terminal shows what the shell wrote meanwhile, all of it to be redrawn.
+  static bool TakeResumed();
   // The terminal's size now, columns and rows.
   static void Measure(int out_fd, int& columns, int& rows);
 };

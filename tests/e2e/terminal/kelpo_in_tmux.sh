@@ -184,7 +184,7 @@ sleep 1
 keys C-c
 check_ending "Ctrl+C ends the show" 130
 
-for signal_name in TERM HUP; do
+for signal_name in TERM HUP USR1 USR2 ALRM XCPU VTALRM PROF; do
   start_case
   run_kelpo "-T"
   wait_for_raw_mode
@@ -198,6 +198,85 @@ for signal_name in TERM HUP; do
   expected=$((128 + $(kill -l "$signal_name")))
   check_ending "SIG$signal_name ends the show" "$expected"
 done
+
+# --- Output into a pipe that closes: the program ends quietly, terminal back ---
+start_case
+run_kelpo "-T | true"
+wait_for_raw_mode
+sleep 0.5
+keys End
+check_ending "a closed pipe on stdout ends the program by SIGPIPE" 141
+if screen | grep -q "Broken pipe"; then fail "closed pipe: the shell reports a broken pipe"; fi
+
+# --- Ctrl+Z and fg: the terminal as it was while stopped, raw again after ---
+# Started without k, whose function would go on when the job stops: the
+# shell's fg gives the exit code once the program has really ended.
+run_stoppable() {
+  type_line "echo \$\$ > shell.pid; stty -a > stty.before; ./KELPO.EXE $1"
+}
+after_fg() {
+  type_line "echo \$? > exit.code; stty -a > stty.after"
+}
+for switches in "" "-T" "-?"; do
+  start_case
+  run_stoppable "$switches"
+  wait_for_raw_mode
+  sleep 1
+  keys C-z
+  if ! wait_for_text "Stopped"; then
+    fail "Ctrl+Z in '$switches': the shell does not say the job stopped"
+    continue
+  fi
+  type_line "stty -a > stty.stopped"
+  wait_for_file "$work/run/stty.stopped"
+  if cmp -s "$work/run/stty.before" "$work/run/stty.stopped" && [ "$(flag cursor_flag)" = 1 ] &&
+     [ "$(flag alternate_on)" = 0 ]; then
+    pass "Ctrl+Z in '$switches': the terminal as it was while stopped"
+  else
+    fail "Ctrl+Z in '$switches': the terminal not given back while stopped"
+  fi
+  type_line "fg"
+  wait_for_raw_mode
+  sleep 1
+  if [ "$switches" = "-?" ]; then
+    if wait_for_text "More? No, Yes"; then pass "fg in -?: the help page redrawn"; else fail "fg in -?: no help page"; fi
+    keys n
+  else
+    keys End
+    if wait_for_text "Times used"; then pass "fg in '$switches': End gives the report"; else fail "fg in '$switches': no report after End"; fi
+  fi
+  after_fg
+  check_ending "fg in '$switches': ends as it would have" 0
+done
+
+# --- An outside SIGSTOP, then fg: raw mode again ---
+start_case
+run_stoppable "-T"
+wait_for_raw_mode
+sleep 0.5
+pid=$(pgrep -P "$(cat "$work/run/shell.pid")" -x KELPO.EXE)
+kill -STOP "$pid"
+wait_for_text "Stopped"
+type_line "fg"
+wait_for_raw_mode
+sleep 0.5
+keys End
+if wait_for_text "Times used"; then pass "SIGSTOP and fg: raw mode again, End gives the report"; else fail "SIGSTOP and fg: End does nothing"; fi
+after_fg
+check_ending "SIGSTOP and fg: ends with End" 0
+
+# --- End typed ahead with the command is an ordinary key, dropped at start ---
+start_case
+tmux -L "$socket" send-keys -t e2e -l "k -T"
+keys Enter End
+sleep 2
+if screen | grep -q "Error Code" || screen | grep -q "Times used"; then
+  fail "End typed ahead: taken as the End key"
+else
+  pass "End typed ahead: the show runs"
+  keys End
+  check_ending "End typed ahead: a later End ends the show" 0
+fi
 
 start_case
 rm -f "$work/run/KELPO.DAT"
