@@ -13,7 +13,8 @@ cd "$(dirname "$0")"
 mode=${1:-}
 [ $# -gt 0 ] && shift
 
-build_packages=(build-essential cmake pkg-config libpng-dev libsdl2-dev libx11-dev zlib1g-dev libgif-dev console-setup-linux)
+build_packages=(build-essential cmake pkg-config libpng-dev libsdl2-dev libx11-dev zlib1g-dev libgif-dev console-setup-linux
+  libncurses-dev ncurses-term)
 # The web page: clang's WebAssembly target with the WASI C and C++ libraries,
 # and binaryen, whose asyncify pass lets the run pause at each frame.
 web_packages=(clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32

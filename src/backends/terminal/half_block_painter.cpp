@@ -49,7 +49,12 @@ uint32_t ScaledPixel(const GraphicsScreen& screen, int x, int y, int pixel_colum
   return PaletteRgb(*brightest);
 }
 
-void HalfBlockPainter::Reset(int terminal_columns, int terminal_rows) {
+std::string HalfBlockPainter::Parameters(uint32_t rgb, bool background) const {
+  return ColourParameters(rgb, background, depth_);
+}
+
+void HalfBlockPainter::Reset(int terminal_columns, int terminal_rows, ColourDepth depth) {
+  depth_ = depth;
   layout_ = LayoutFor(terminal_columns, terminal_rows);
   tile_columns_.resize(static_cast<size_t>(layout_.pixel_columns));
   for (int x = 0; x < layout_.pixel_columns; ++x) {
@@ -87,11 +92,15 @@ std::string HalfBlockPainter::Paint(const GraphicsScreen& screen, const DirtyTil
       }
       uint64_t& shown = shown_[static_cast<size_t>(cell_row) * columns + x];
       if (!touched && shown != kUnknown) continue;
-      const uint32_t top = ScaledPixel(screen, x, upper, columns, layout_.pixel_rows);
+      // Each colour as the terminal will show it, so that a change it
+      // cannot show costs nothing.
+      const uint32_t top =
+          ShownColour(ScaledPixel(screen, x, upper, columns, layout_.pixel_rows), depth_);
       // An odd number of picture rows leaves the last lower half black.
       const uint32_t bottom =
-          lower < layout_.pixel_rows ? ScaledPixel(screen, x, lower, columns, layout_.pixel_rows)
-                                     : 0;
+          lower < layout_.pixel_rows
+              ? ShownColour(ScaledPixel(screen, x, lower, columns, layout_.pixel_rows), depth_)
+              : 0;
       const uint64_t cell = uint64_t{top} << 32 | bottom;
       if (cell == shown) continue;
       shown = cell;
@@ -101,18 +110,18 @@ std::string HalfBlockPainter::Paint(const GraphicsScreen& screen, const DirtyTil
       if (top == bottom) {
         // A blank in the background colour shows the same and leaves the
         // foreground as it is.
-        if (current_background_ != bottom) out += "\x1b[48;2;" + RgbParameters(bottom) + "m";
+        if (current_background_ != bottom) out += "\x1b[" + Parameters(bottom, true) + "m";
         current_background_ = bottom;
         out += ' ';
       } else {
         const bool foreground_differs = current_foreground_ != top;
         const bool background_differs = current_background_ != bottom;
         if (foreground_differs && background_differs) {
-          out += "\x1b[38;2;" + RgbParameters(top) + ";48;2;" + RgbParameters(bottom) + "m";
+          out += "\x1b[" + Parameters(top, false) + ";" + Parameters(bottom, true) + "m";
         } else if (foreground_differs) {
-          out += "\x1b[38;2;" + RgbParameters(top) + "m";
+          out += "\x1b[" + Parameters(top, false) + "m";
         } else if (background_differs) {
-          out += "\x1b[48;2;" + RgbParameters(bottom) + "m";
+          out += "\x1b[" + Parameters(bottom, true) + "m";
         }
         current_foreground_ = top;
         current_background_ = bottom;

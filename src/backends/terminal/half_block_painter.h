@@ -1,6 +1,7 @@
 // The 320x200 graphics screen drawn in a terminal: every character cell shows
 // two picture pixels, the upper half block in the foreground colour over the
-// background colour of the lower pixel, in 24-bit colour.
+// background colour of the lower pixel, in 24-bit colour or the nearest
+// colours the terminal has.
 //
 // The picture is scaled to the largest 4:3 area that fits the terminal (a
 // half block is about as tall as it is wide). Scaling down, each terminal
@@ -14,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "backends/terminal/terminal_colours.h"
 #include "pc/graphics_screen.h"
 
 namespace kelpo {
@@ -38,12 +40,16 @@ class HalfBlockPainter {
  public:
   // The terminal shows nothing of the picture: the next Paint draws it whole
   // on a terminal of this size, which the caller has cleared.
-  void Reset(int terminal_columns, int terminal_rows);
+  void Reset(int terminal_columns, int terminal_rows,
+             ColourDepth depth = ColourDepth::kTrueColour);
   // The bytes for the cells that changed: those under the dirty tiles whose
   // colours differ from what the terminal shows.
   std::string Paint(const GraphicsScreen& screen, const DirtyTiles& dirty);
 
  private:
+  std::string Parameters(uint32_t rgb, bool background) const;
+
+  ColourDepth depth_ = ColourDepth::kTrueColour;
   HalfBlockLayout layout_;
   // For each picture column, the first and last tile column under it.
   std::vector<std::pair<int, int>> tile_columns_;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 #include "backends/terminal/escapes.h"
 #include "backends/terminal/key_decoder.h"
@@ -23,13 +22,6 @@ constexpr int64_t kGraphicsFrameUs = 1'000'000 / 30;
 // How long the terminal has to answer where its cursor is.
 constexpr int64_t kCursorAnswerUs = 300'000;
 
-bool TerminalTakesTrueColour() {
-  const char* colour_term = std::getenv("COLORTERM");
-  return colour_term != nullptr &&
-         (std::strstr(colour_term, "truecolor") != nullptr ||
-          std::strstr(colour_term, "24bit") != nullptr);
-}
-
 // The last text row that shows anything but blank black cells; 0 for none.
 int LastWrittenRow(const TextScreen& text) {
   for (int row = kTextRows; row >= 1; --row) {
@@ -45,14 +37,17 @@ int LastWrittenRow(const TextScreen& text) {
 
 std::unique_ptr<TerminalBackend> TerminalBackend::Open(int in_fd, int out_fd) {
   if (!isatty(in_fd) || !isatty(out_fd)) return nullptr;
-  std::unique_ptr<TerminalBackend> backend(new TerminalBackend(in_fd, out_fd));
+  const TerminalCaps caps = ReadTerminalCaps(std::getenv("TERM"), std::getenv("COLORTERM"));
+  // A terminal that cannot place its cursor gets the plain text a file gets.
+  if (!caps.draws_screens) return nullptr;
+  std::unique_ptr<TerminalBackend> backend(new TerminalBackend(in_fd, out_fd, caps));
   if (!backend->session_.Begin(in_fd, out_fd)) return nullptr;
   backend->FindCursor();
   return backend;
 }
 
-TerminalBackend::TerminalBackend(int in_fd, int out_fd)
-    : out_fd_(out_fd), input_(in_fd), true_colour_(TerminalTakesTrueColour()) {
+TerminalBackend::TerminalBackend(int in_fd, int out_fd, const TerminalCaps& caps)
+    : out_fd_(out_fd), input_(in_fd), caps_(caps) {
   TerminalSession::Measure(out_fd_, columns_, rows_);
 }
 
@@ -96,11 +91,11 @@ void TerminalBackend::Attach(Pc& pc) {
 }
 
 TextView TerminalBackend::View() const {
-  return {layout_ == Layout::kInline ? top_row_ : 1, columns_, rows_, true_colour_};
+  return {layout_ == Layout::kInline ? top_row_ : 1, columns_, rows_, caps_.colours};
 }
 
 void TerminalBackend::UseAlternateScreen(bool alternate) {
-  if (alternate == in_alternate_screen_) return;
+  if (alternate == in_alternate_screen_ || !caps_.alternate_screen) return;
   in_alternate_screen_ = alternate;
   Write(std::string(alternate ? kEnterAlternateScreen : kLeaveAlternateScreen));
   TerminalSession::InAlternateScreen(alternate);
@@ -118,7 +113,7 @@ void TerminalBackend::ShowGraphics() {
   layout_ = Layout::kGraphics;
   UseAlternateScreen(true);
   Write("\x1b[0m\x1b[?25l\x1b[H\x1b[2J");
-  half_blocks_.Reset(columns_, rows_);
+  half_blocks_.Reset(columns_, rows_, caps_.colours);
   repaint_graphics_ = true;
 }
 

@@ -17,6 +17,7 @@
 
 #include "backends/terminal/half_block_painter.h"
 #include "backends/terminal/key_input.h"
+#include "backends/terminal/terminal_caps.h"
 #include "backends/terminal/terminal_session.h"
 #include "backends/terminal/text_painter.h"
 #include "pc/backend.h"
@@ -41,7 +42,7 @@ class TerminalBackend : public Backend {
     kGraphics,  // the picture in half blocks
   };
 
-  TerminalBackend(int in_fd, int out_fd);
+  TerminalBackend(int in_fd, int out_fd, const TerminalCaps& caps);
   // Asks the terminal where its cursor is; keys typed meanwhile are kept as
   // typed ahead.
   void FindCursor();
@@ -62,7 +63,7 @@ class TerminalBackend : public Backend {
   RealtimePacer pacer_;
   int columns_ = 80;
   int rows_ = 25;
-  bool true_colour_ = false;
+  TerminalCaps caps_;
 
   // Where the user's cursor was when the program started (terminal rows and
   // columns from 1; row 0 when the terminal did not say).

@@ -16,17 +16,30 @@ constexpr std::array<int, 8> kAnsiOfVga = {0, 4, 2, 6, 1, 5, 3, 7};
 
 }  // namespace
 
-std::string TextColourSgr(const TextCell& cell, bool true_colour) {
+std::string TextColourSgr(const TextCell& cell, ColourDepth depth) {
   const int foreground = cell.foreground & 15;
   const int background = cell.background & 7;
   std::string sgr = (cell.foreground & 16) != 0 ? "0;5" : "0";
-  if (true_colour) {
-    sgr += ";38;2;" + RgbParameters(VgaTextRgb(foreground));
-    sgr += ";48;2;" + RgbParameters(VgaTextRgb(background));
-  } else {
-    const int ansi = kAnsiOfVga[foreground & 7];
-    sgr += ";" + std::to_string(foreground >= 8 ? 90 + ansi : 30 + ansi);
-    sgr += ";" + std::to_string(40 + kAnsiOfVga[background]);
+  switch (depth) {
+    case ColourDepth::kTrueColour:
+    case ColourDepth::kXterm256:
+      sgr += ";" + ColourParameters(VgaTextRgb(foreground), false, depth);
+      sgr += ";" + ColourParameters(VgaTextRgb(background), true, depth);
+      break;
+    case ColourDepth::kAnsi16:
+    case ColourDepth::kAnsi8: {
+      // The sixteen text colours are the ANSI ones; with only eight, a
+      // bright foreground is the dark one in bold, which most such
+      // terminals show brighter.
+      const int ansi = kAnsiOfVga[foreground & 7];
+      if (foreground >= 8 && depth == ColourDepth::kAnsi8) sgr += ";1";
+      const bool bright = foreground >= 8 && depth == ColourDepth::kAnsi16;
+      sgr += ";" + std::to_string(bright ? 90 + ansi : 30 + ansi);
+      sgr += ";" + std::to_string(40 + kAnsiOfVga[background]);
+      break;
+    }
+    case ColourDepth::kNone:
+      break;
   }
   return sgr;
 }
@@ -73,7 +86,7 @@ std::string TextPainter::Paint(const TextScreen& text, const TextView& view) {
       TextCell& shown = shown_[row - 1][column - 1];
       if (known && shown == cell) continue;
       if (next_column != column) out += MoveTo(terminal_row, column);
-      const std::string sgr = TextColourSgr(cell, view.true_colour);
+      const std::string sgr = TextColourSgr(cell, view.colours);
       if (sgr != current_sgr_) {
         out += "\x1b[" + sgr + "m";
         current_sgr_ = sgr;

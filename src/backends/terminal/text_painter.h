@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "backends/terminal/terminal_colours.h"
 #include "pc/text_screen.h"
 
 namespace kelpo {
@@ -15,11 +16,11 @@ struct TextView {
   int top_row = 1;         // the terminal row (from 1) that shows text row 1
   int terminal_columns = 80;
   int terminal_rows = 25;
-  bool true_colour = false;  // 24-bit colour, else the 16 ANSI colours
+  ColourDepth colours = ColourDepth::kAnsi16;
 };
 
 // The SGR parameters for one cell's colours, e.g. "0;5;38;2;170;170;170;48;2;0;0;0".
-std::string TextColourSgr(const TextCell& cell, bool true_colour);
+std::string TextColourSgr(const TextCell& cell, ColourDepth depth);
 
 class TextPainter {
  public:

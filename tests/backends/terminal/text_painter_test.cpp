@@ -5,7 +5,7 @@
 namespace kelpo {
 namespace {
 
-const TextView kTrueColour80x25{1, 80, 25, true};
+const TextView kTrueColour80x25{1, 80, 25, ColourDepth::kTrueColour};
 
 // A painter that has drawn the power-on screen already.
 TextPainter PaintedBlank(const TextScreen& text, const TextView& view) {
@@ -37,17 +37,17 @@ TEST(TextPainter, NeighbouringCellsInOneColourGoOutAsOneRun) {
 
 TEST(TextPainter, SixteenColoursAndBlink) {
   TextCell cell{'x', 16 + 12, 1};  // blinking light red on blue
-  EXPECT_EQ(TextColourSgr(cell, false), "0;5;91;44");
+  EXPECT_EQ(TextColourSgr(cell, ColourDepth::kAnsi16), "0;5;91;44");
   cell = {'x', 6, 3};  // brown on cyan
-  EXPECT_EQ(TextColourSgr(cell, false), "0;33;46");
-  EXPECT_EQ(TextColourSgr(cell, true), "0;38;2;170;85;0;48;2;0;170;170");
+  EXPECT_EQ(TextColourSgr(cell, ColourDepth::kAnsi16), "0;33;46");
+  EXPECT_EQ(TextColourSgr(cell, ColourDepth::kTrueColour), "0;38;2;170;85;0;48;2;0;170;170");
 }
 
 TEST(TextPainter, ASmallTerminalClipsRowsAndColumns) {
   TextScreen text;
   text.MoveCursor(2, 1);
   text.PutText(std::string(80, 'x'));
-  const TextView small{1, 10, 1, false};
+  const TextView small{1, 10, 1, ColourDepth::kAnsi16};
   TextPainter painter;
   const std::string out = painter.Paint(text, small);
   // Row 1: ten blanks; row 2 lies below the terminal.
@@ -64,7 +64,7 @@ TEST(TextPainter, ASmallTerminalClipsRowsAndColumns) {
 // a narrow one.
 TEST(TextPainter, TheLastVisibleColumnIsDrawnAfterTheFirstPaint) {
   for (const int columns : {80, 10}) {
-    const TextView view{1, columns, 25, false};
+    const TextView view{1, columns, 25, ColourDepth::kAnsi16};
     TextScreen text;
     TextPainter painter = PaintedBlank(text, view);
     text.MoveCursor(3, columns, 0);
@@ -80,7 +80,7 @@ TEST(TextPainter, ATallerTerminalShiftsTheRows) {
   painter.Adopt(text);
   text.MoveCursor(25, 2);
   text.PutText("!");
-  const TextView shifted{16, 80, 40, false};
+  const TextView shifted{16, 80, 40, ColourDepth::kAnsi16};
   EXPECT_EQ(painter.Paint(text, shifted).substr(0, 9), "\x1b[40;2H\x1b[");
 }
 

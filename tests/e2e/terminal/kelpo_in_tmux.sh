@@ -39,7 +39,7 @@ start_case() {
   mkdir -p "$work/run"
   cp "$program_dir"/* "$work/run/"
   tmux -L "$socket" -f /dev/null new-session -d -s e2e -x 100 -y 40 \
-    "env -u DISPLAY -u WAYLAND_DISPLAY TERM=xterm-256color PS1='$ ' bash --norc --noprofile"
+    "env -u DISPLAY -u WAYLAND_DISPLAY -u COLORTERM TERM=xterm-256color PS1='$ ' bash --norc --noprofile"
   tmux -L "$socket" set-option -t e2e status off
   # k runs KELPO.EXE with the switches given, keeping the terminal settings
   # before and after and the exit code; short, so that its line never wraps.
@@ -197,6 +197,48 @@ for signal_name in TERM HUP USR1 USR2 ALRM XCPU VTALRM PROF; do
   kill -"$signal_name" "$pid"
   expected=$((128 + $(kill -l "$signal_name")))
   check_ending "SIG$signal_name ends the show" "$expected"
+done
+
+# What the program writes to the terminal, from the next command on: the
+# shell's own line editing writes no escape sequence of its own meanwhile.
+record_output() {
+  type_line "bind 'set enable-bracketed-paste off'"
+  sleep 0.2
+  tmux -L "$socket" pipe-pane -t e2e -o "cat > '$work/run/pane.bytes'"
+}
+
+# --- TERM=dumb: the plain text a file gets, no escape sequence at all ---
+start_case
+record_output
+type_line "TERM=dumb k -?"
+wait_for_raw_mode
+if wait_for_text "More? No, Yes"; then pass "TERM=dumb: the help's first page"; else fail "TERM=dumb: no help page"; fi
+keys y
+sleep 0.5
+keys y
+check_ending "TERM=dumb: the help ends" 0
+if wait_for_file "$work/run/pane.bytes" && grep -qF "MANUAL" "$work/run/pane.bytes" &&
+   ! grep -q $'\x1b' "$work/run/pane.bytes"; then
+  pass "TERM=dumb: both pages as plain text, no escape byte"
+else
+  fail "TERM=dumb: escape bytes in the output, or page 2 missing"
+fi
+
+# --- 256 colours without COLORTERM: only 256-colour codes, none of 24 bits ---
+for switches in "-T" ""; do
+  start_case
+  record_output
+  run_kelpo "$switches"
+  wait_for_raw_mode
+  sleep 2
+  keys End
+  check_ending "xterm-256color '$switches': ends with End" 0
+  if grep -q $'\x1b\[[0-9;]*[34]8;5;' "$work/run/pane.bytes" &&
+     ! grep -q $'[34]8;2;' "$work/run/pane.bytes"; then
+    pass "xterm-256color '$switches': 256-colour codes only"
+  else
+    fail "xterm-256color '$switches': not the 256-colour codes alone"
+  fi
 done
 
 # --- Output into a pipe that closes: the program ends quietly, terminal back ---

@@ -1,0 +1,24 @@
+// What the user's terminal can do, from its own description: the terminfo
+// entry that TERM names (Debian's ncurses), and COLORTERM, by which
+// terminals with 24-bit colour say so where their entry does not.
+#pragma once
+
+#include "backends/terminal/terminal_colours.h"
+
+namespace kelpo {
+
+struct TerminalCaps {
+  // It can address the cursor, so the screens can be drawn on it; without
+  // that (TERM unset, dumb, a printing terminal) it gets plain text only.
+  bool draws_screens = false;
+  ColourDepth colours = ColourDepth::kNone;
+  // It has a separate screen for full-screen programs.
+  bool alternate_screen = false;
+};
+
+// term and colour_term as the environment gives them (either may be null).
+// A TERM that no installed entry describes is taken as an ANSI terminal
+// with 16 colours, as nearly every terminal in use is one.
+TerminalCaps ReadTerminalCaps(const char* term, const char* colour_term);
+
+}  // namespace kelpo
