@@ -32,13 +32,15 @@ pass() {
   passed=$((passed + 1))
 }
 
-# A fresh program folder and a fresh shell in a 100x40 terminal for each case.
+# A fresh program folder and a fresh shell in a 100x40 terminal (or as many
+# columns as given) for each case.
 start_case() {
+  local columns=${1:-100}
   tmux -L "$socket" kill-server 2>/dev/null
   rm -rf "$work/run"
   mkdir -p "$work/run"
   cp "$program_dir"/* "$work/run/"
-  tmux -L "$socket" -f /dev/null new-session -d -s e2e -x 100 -y 40 \
+  tmux -L "$socket" -f /dev/null new-session -d -s e2e -x "$columns" -y 40 \
     "env -u DISPLAY -u WAYLAND_DISPLAY -u COLORTERM TERM=xterm-256color PS1='$ ' bash --norc --noprofile"
   tmux -L "$socket" set-option -t e2e status off
   # k runs KELPO.EXE with the switches given, keeping the terminal settings
@@ -132,6 +134,27 @@ else
   fail "help: page 1 not shown"
 fi
 
+# --- A terminal made wider while the help shows: the page is drawn again ---
+# In 60 columns the switch rows are cut after column 60; once the terminal
+# has 100, each shows whole, up to its closing bracket in column 80.
+start_case 60
+run_kelpo "-?"
+if wait_for_text "More? No, Yes" && ! screen | grep -q "80286 system\. *\]$"; then
+  tmux -L "$socket" resize-window -t e2e -x 100 -y 40
+  if wait_for_text "Adjust speed to a 80286 system.                            ]"; then
+    pass "resize: the help page drawn again for the wider terminal"
+  else
+    fail "resize: the page stays as drawn for 60 columns"
+  fi
+  # Back to the size it started with, so that the terminal is as it was found.
+  tmux -L "$socket" resize-window -t e2e -x 60 -y 40
+  sleep 0.3
+  keys n
+  check_ending "resize: the help ends after the resizes" 0
+else
+  fail "resize: the help page not shown cut to 60 columns"
+fi
+
 # --- The text-mode show, ended with End ---
 start_case
 run_kelpo "-T"
@@ -144,6 +167,26 @@ if [ "$drawn" = 1 ]; then pass "text show: draws"; else fail "text show: nothing
 keys End
 if wait_for_text "Times used"; then pass "text show: End leads to the exit report"; else fail "text show: no exit report after End"; fi
 check_ending "text show: ends with End" 0
+
+# --- The titles stand through their pause of 4 s: the show keeps to the
+# wall clock, sleeping while it is ahead, instead of racing through its
+# pauses at the speed of the processor ---
+start_case
+run_kelpo ""
+if wait_for_text "▀"; then
+  sleep 1
+  titles=$(screen)
+  sleep 1.5
+  if [ "$(screen)" = "$titles" ]; then
+    pass "pacing: the titles stand unchanged for their pause"
+  else
+    fail "pacing: the screen changed within the titles' pause"
+  fi
+else
+  fail "pacing: no titles drawn"
+fi
+keys q
+check_ending "pacing: a key ends the show after the titles" 0
 
 # --- The screen in a file, the keys still from the terminal ---
 start_case
