@@ -25,26 +25,8 @@
 namespace kelpo {
 namespace {
 
-constexpr int64_t kUsPerSecond = 1'000'000;
-constexpr int64_t kUsPerDay = 86'400 * kUsPerSecond;
-// The show seeds its generator once the title pause is over.
-constexpr int64_t kTitlesUs = (static_cast<int64_t>(kTitlePausePasses) + 1) * kPassUs;
-
 // The room the page's pause keeps the paused calls in.
 constexpr size_t kPauseRoomBytes = 64 * 1024;
-
-// The clock start that makes the time of day read seed_seconds when the
-// titles end, as the snapshot tool replays a seed.
-LocalTime SeededStart(int seed_seconds) {
-  const int64_t start_us = ((seed_seconds * kUsPerSecond - kTitlesUs) % kUsPerDay + kUsPerDay) % kUsPerDay;
-  LocalTime start;
-  start.day = seed_seconds * kUsPerSecond < kTitlesUs ? 4 : 5;
-  start.hour = static_cast<int>(start_us / (3600 * kUsPerSecond));
-  start.minute = static_cast<int>(start_us / (60 * kUsPerSecond) % 60);
-  start.second = static_cast<int>(start_us / kUsPerSecond % 60);
-  start.microsecond = static_cast<int>(start_us % kUsPerSecond);
-  return start;
-}
 
 // One run of the program in the page, with its machine.
 struct PageRun {
@@ -85,7 +67,7 @@ __attribute__((export_name("kelpo_new"))) PageRun* KelpoNew(const uint8_t* glyph
   auto font = std::make_unique<kelpo::Cp437Glyphs>();
   std::memcpy(font->data(), glyphs, sizeof(kelpo::Cp437Glyphs));
   kelpo::LocalTime start{year, month, day, hour, minute, second, microsecond};
-  if (seed_seconds >= 0 && seed_seconds < 86'400) start = kelpo::SeededStart(seed_seconds);
+  if (seed_seconds >= 0 && seed_seconds < 86'400) start = kelpo::SeededClockStart(seed_seconds);
   return new PageRun(std::move(font), start, std::string(tail, static_cast<size_t>(tail_length)));
 }
 

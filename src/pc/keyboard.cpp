@@ -1,5 +1,6 @@
 #include "pc/keyboard.h"
 
+#include <cstring>
 #include <utility>
 
 namespace kelpo {
@@ -92,5 +93,27 @@ void Keyboard::ServiceEndKey() {
 }
 
 int Keyboard::BufferedKeys() const { return (tail_ - head_ + kSlots) % kSlots; }
+
+namespace {
+
+// The US layout's shifted signs.
+char ShiftedSign(char c) {
+  static constexpr char kPlain[] = "1234567890-=[];'`\\,./";
+  static constexpr char kShifted[] = "!@#$%^&*()_+{}:\"~|<>?";
+  const char* at = std::strchr(kPlain, c);
+  return at != nullptr && c != '\0' ? kShifted[at - kPlain] : c;
+}
+
+}  // namespace
+
+uint8_t UsLayoutCharacter(char plain, uint8_t flags) {
+  const bool shift = (flags & (keyflag::kLeftShift | keyflag::kRightShift)) != 0;
+  if (plain >= 'a' && plain <= 'z') {
+    if (flags & keyflag::kCtrl) return static_cast<uint8_t>(plain - 'a' + 1);
+    const bool capital = shift != ((flags & keyflag::kCapsLock) != 0);
+    return static_cast<uint8_t>(capital ? plain - 'a' + 'A' : plain);
+  }
+  return static_cast<uint8_t>(shift ? ShiftedSign(plain) : plain);
+}
 
 }  // namespace kelpo

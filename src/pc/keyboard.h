@@ -63,6 +63,13 @@ struct KeyStroke {
 inline constexpr KeyStroke kEndKey{0, scan::kEnd, true};
 inline constexpr KeyStroke kKeypadEnd{0, scan::kEnd, false};
 
+// The character a typing key of the US layout types under the keyboard-state
+// byte, by the character it types alone (plain: a-z, a digit or a sign):
+// Shift and Caps Lock choose the case of a letter, Ctrl makes it a control
+// code, Shift gives a digit's or sign's shifted sign. The backends that know
+// a key by its place (the window, the web page) read it through this.
+uint8_t UsLayoutCharacter(char plain, uint8_t flags);
+
 enum class Modifier { kRightShift, kLeftShift, kCtrl, kAlt };
 enum class Lock { kScrollLock, kNumLock, kCapsLock, kInsert };
 

@@ -7,6 +7,21 @@
 
 namespace kelpo {
 
+LocalTime SeededClockStart(int seed_seconds) {
+  constexpr int64_t kUsPerSecond = 1'000'000;
+  constexpr int64_t kUsPerDay = 86'400 * kUsPerSecond;
+  // The show seeds its generator once the title pause is over.
+  constexpr int64_t kTitlesUs = (static_cast<int64_t>(kTitlePausePasses) + 1) * kPassUs;
+  const int64_t start_us = ((seed_seconds * kUsPerSecond - kTitlesUs) % kUsPerDay + kUsPerDay) % kUsPerDay;
+  LocalTime start;
+  start.day = seed_seconds * kUsPerSecond < kTitlesUs ? 4 : 5;
+  start.hour = static_cast<int>(start_us / (3600 * kUsPerSecond));
+  start.minute = static_cast<int>(start_us / (60 * kUsPerSecond) % 60);
+  start.second = static_cast<int>(start_us / kUsPerSecond % 60);
+  start.microsecond = static_cast<int>(start_us % kUsPerSecond);
+  return start;
+}
+
 void StartGraphicsShow(Program& program) {
   Pc& pc = program.pc;
   LoadBigFont(program);

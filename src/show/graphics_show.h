@@ -16,6 +16,12 @@ inline constexpr std::string_view kMakerBanner = "A FREE SCREEN SHOW FOR YOUR PC
 // The pause, in Delay passes, while the title banners are shown.
 inline constexpr float kTitlePausePasses = 25000;
 
+// The clock start (a virtual clock's) that makes the time of day read
+// seed_seconds (0-86399) when the titles end, where the show seeds its random
+// numbers: the same seed replays the same show. It lies on the day before
+// for seeds in the first seconds.
+LocalTime SeededClockStart(int seed_seconds);
+
 // Never returns: the show ends through the exit report or the error trap.
 [[noreturn]] void StartGraphicsShow(Program& program);
 // Programs attributes 1-240, in ascending order, one call each.

@@ -90,8 +90,12 @@ class Browser:
         return result["result"].get("value")
 
     def open(self, url):
+        # The page being left is marked, so that nothing is read from it
+        # while the new one has not yet replaced it.
+        self.evaluate("document.documentElement.dataset.left = 'yes'")
         self.call("Page.navigate", url=url)
-        self.wait_for("document.readyState === 'complete' && document.body.dataset.state !== undefined")
+        self.wait_for("document.documentElement.dataset.left === undefined &&"
+                      " document.readyState === 'complete' && document.body.dataset.state !== undefined")
 
     def wait_for(self, expression, seconds=20):
         deadline = time.monotonic() + seconds

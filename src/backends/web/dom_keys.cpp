@@ -1,7 +1,5 @@
 #include "backends/web/dom_keys.h"
 
-#include <cstring>
-
 namespace kelpo {
 
 namespace {
@@ -63,14 +61,6 @@ constexpr KeypadKey kKeypad[] = {
     {"NumpadDecimal", scan::kDelete, '.'},
 };
 
-// The US layout's shifted signs.
-char ShiftedSign(char c) {
-  static constexpr char kPlain[] = "1234567890-=[];'`\\,./";
-  static constexpr char kShifted[] = "!@#$%^&*()_+{}:\"~|<>?";
-  const char* at = std::strchr(kPlain, c);
-  return at != nullptr && c != '\0' ? kShifted[at - kPlain] : c;
-}
-
 DomKey Stroke(KeyStroke stroke) {
   DomKey key;
   key.kind = DomKey::Kind::kStroke;
@@ -93,16 +83,6 @@ DomKey LockKey(Lock l) {
 }
 
 bool Shifted(uint8_t flags) { return (flags & (keyflag::kLeftShift | keyflag::kRightShift)) != 0; }
-
-// The character a typing key gives under the state byte.
-uint8_t TypedCharacter(char plain, uint8_t flags) {
-  if (plain >= 'a' && plain <= 'z') {
-    if (flags & keyflag::kCtrl) return static_cast<uint8_t>(plain - 'a' + 1);
-    const bool capital = Shifted(flags) != ((flags & keyflag::kCapsLock) != 0);
-    return static_cast<uint8_t>(capital ? plain - 'a' + 'A' : plain);
-  }
-  return static_cast<uint8_t>(Shifted(flags) ? ShiftedSign(plain) : plain);
-}
 
 }  // namespace
 
@@ -132,7 +112,7 @@ DomKey TranslateDomKey(std::string_view code, uint8_t flags) {
   for (const TypingKey& k : kTypingKeys) {
     if (k.code != code) continue;
     if (flags & keyflag::kAlt) return Stroke({0, k.scan, false});
-    const uint8_t typed = k.plain >= 32 ? TypedCharacter(k.plain, flags) : static_cast<uint8_t>(k.plain);
+    const uint8_t typed = k.plain >= 32 ? UsLayoutCharacter(k.plain, flags) : static_cast<uint8_t>(k.plain);
     return Stroke({typed, k.scan, false});
   }
   return {};

@@ -1,7 +1,6 @@
 #include "backends/window/key_map.h"
 
 #include <array>
-#include <cstring>
 
 namespace kelpo {
 
@@ -66,14 +65,6 @@ constexpr KeypadKey kKeypad[] = {
 };
 constexpr uint8_t kKeypad5Scan = 76;
 
-// The US layout's shifted signs.
-char ShiftedSign(char c) {
-  static constexpr char kPlain[] = "1234567890-=[];'`\\,./";
-  static constexpr char kShifted[] = "!@#$%^&*()_+{}:\"~|<>?";
-  const char* at = std::strchr(kPlain, c);
-  return at != nullptr && c != '\0' ? kShifted[at - kPlain] : c;
-}
-
 WindowKey Stroke(KeyStroke stroke) {
   WindowKey key;
   key.kind = WindowKey::Kind::kStroke;
@@ -93,17 +84,6 @@ WindowKey LockKey(Lock l) {
   key.kind = WindowKey::Kind::kLock;
   key.lock = l;
   return key;
-}
-
-// The character a typing key gives under the state byte.
-uint8_t TypedCharacter(char base, uint8_t flags) {
-  const bool shift = (flags & (keyflag::kLeftShift | keyflag::kRightShift)) != 0;
-  if (base >= 'a' && base <= 'z') {
-    if (flags & keyflag::kCtrl) return static_cast<uint8_t>(base - 'a' + 1);
-    const bool capital = shift != ((flags & keyflag::kCapsLock) != 0);
-    return static_cast<uint8_t>(capital ? base - 'a' + 'A' : base);
-  }
-  return static_cast<uint8_t>(shift ? ShiftedSign(base) : base);
 }
 
 }  // namespace
@@ -157,7 +137,7 @@ WindowKey TranslateKey(SDL_Scancode place, SDL_Keycode keycode, uint8_t flags) {
     }
     if (base == 0) return {};
     if (flags & keyflag::kAlt) return Stroke({0, k.scan, false});
-    const uint8_t typed = base >= 32 ? TypedCharacter(static_cast<char>(base), flags) : base;
+    const uint8_t typed = base >= 32 ? UsLayoutCharacter(static_cast<char>(base), flags) : base;
     return Stroke({typed, k.scan, false});
   }
   return {};
