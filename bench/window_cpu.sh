@@ -1,24 +1,30 @@
 #!/usr/bin/env bash
-# How much CPU the graphics show costs in a window: KELPO.EXE and the X
-# server together, over 20 s of show (titles and effects) in a 960x720 window
-# under Xvfb, as a percentage of one core; and the peak memory of KELPO.EXE.
+# What the graphics show costs in a window, beside a light desktop screen
+# saver (xscreensaver's deco) measured in the same run on the same display:
+# CPU of the program and of the X server as a percentage of one core,
+# wake-ups (context switches of all the program's threads) per second, and
+# peak memory; for KELPO.EXE also the time from exec to the first picture.
+# Each runs alone in a 960x720 window under Xvfb for SECONDS after the first
+# 2 s; KELPO.EXE runs the default show (titles, then effects).
 #
 #   bash bench/window_cpu.sh [PROGRAM_FOLDER] [SECONDS]
 #
 # PROGRAM_FOLDER is a built program folder (default build/KELPO); it is
-# copied, so the run count of the original stays as it is. Needs Xvfb and
-# xdotool (bash setup.sh test installs them).
+# copied, so the run count of the original stays as it is. Needs Xvfb,
+# xdotool and xscreensaver-data (bash setup.sh test installs them).
 set -euo pipefail
 
 folder=$(realpath "${1:-build/KELPO}")
 seconds=${2:-20}
 for f in KELPO.EXE KELPO.DAT; do [ -e "$folder/$f" ] || { echo "no $f in $folder" >&2; exit 2; }; done
+deco=/usr/libexec/xscreensaver/deco
+[ -x "$deco" ] || { echo "no $deco: install xscreensaver-data" >&2; exit 2; }
 
 work=$(mktemp -d)
 xvfb_pid=
-kelpo_pid=
+pid=
 finish() {
-  [ -n "$kelpo_pid" ] && kill "$kelpo_pid" 2>/dev/null || true
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$work"
@@ -32,44 +38,70 @@ Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$w
 xvfb_pid=$!
 read -r -t 10 -u "$display_fd" display || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$display"
-
-cp -r "$folder" "$work/KELPO"
-cd "$work/KELPO"
-./KELPO.EXE >/dev/null 2>"$work/kelpo.err" </dev/null &
-kelpo_pid=$!
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 # CPU time (user + system) of a process in clock ticks.
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-
-window=
-for _ in $(seq 100); do
-  window=$(xdotool search --name '^KELPO$' 2>/dev/null | head -1) && [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "the window did not open" >&2; cat "$work/kelpo.err" >&2; exit 1; }
-size=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ { print $2 }')
-
+# Context switches of all of a process's threads.
+switches() { cat /proc/"$1"/task/*/status | awk '/ctxt_switches/ { n += $2 } END { print n }'; }
 hz=$(getconf CLK_TCK)
-kelpo_start=$(ticks "$kelpo_pid")
-x_start=$(ticks "$xvfb_pid")
+
+# Waits for a window named $1; prints its id.
+wait_window() {
+  local id
+  for _ in $(seq 1000); do
+    id=$(xdotool search --name "$1" 2>/dev/null | head -1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.01
+  done
+  return 1
+}
+
+# Measures the running process $pid for $seconds after 2 s; prints one row.
+measure() {
+  local name=$1 window=$2
+  sleep 2
+  local k0 x0 s0 t0 k1 x1 s1 t1 peak
+  k0=$(ticks "$pid"); x0=$(ticks "$xvfb_pid"); s0=$(switches "$pid"); t0=$(date +%s%N)
+  sleep "$seconds"
+  k1=$(ticks "$pid"); x1=$(ticks "$xvfb_pid"); s1=$(switches "$pid"); t1=$(date +%s%N)
+  peak=$(awk '/VmHWM/ { print $2 }' "/proc/$pid/status")
+  awk -v name="$name" -v k=$((k1 - k0)) -v x=$((x1 - x0)) -v s=$((s1 - s0)) -v ns=$((t1 - t0)) \
+      -v hz="$hz" -v peak="$peak" -v size="$(xdotool getwindowgeometry "$window" | awk '/Geometry/ { print $2 }')" 'BEGIN {
+    wall = ns / 1e9
+    printf "| %s | %s | %.2f%% | %.2f%% | %.2f%% | %.0f | %.1f MiB |\n", name, size,
+           100 * k / hz / wall, 100 * x / hz / wall, 100 * (k + x) / hz / wall, s / wall, peak / 1024
+  }'
+}
+
+echo "$seconds s after the first 2 s, Xvfb 1280x1024x24, $(nproc) cores"
+echo
+echo "| | window | program | X server | together | wake-ups/s | peak memory |"
+echo "|---|---|---|---|---|---|---|"
+
+cp -r "$folder" "$work/KELPO"
+cd "$work/KELPO"
 start_ns=$(date +%s%N)
-sleep "$seconds"
-kelpo_end=$(ticks "$kelpo_pid")
-x_end=$(ticks "$xvfb_pid")
-end_ns=$(date +%s%N)
-peak_kb=$(awk '/VmHWM/ { print $2 }' "/proc/$kelpo_pid/status")
-
-# End the show, then leave the last text screen.
-xdotool key --window "$window" End || { echo "KELPO.EXE ended early:"; cat "$work/kelpo.err"; wait "$kelpo_pid"; echo "exit code $?"; } >&2
-sleep 1
+./KELPO.EXE >/dev/null 2>"$work/kelpo.err" </dev/null &
+pid=$!
+window=$(wait_window '^KELPO$') || { echo "the window did not open" >&2; cat "$work/kelpo.err" >&2; exit 1; }
+mapped_ns=$(date +%s%N)
+measure "KELPO.EXE" "$window"
+xdotool key --window "$window" End 2>/dev/null || true
+sleep 0.5
 xdotool key --window "$window" space 2>/dev/null || true
-for _ in $(seq 50); do kill -0 "$kelpo_pid" 2>/dev/null || break; sleep 0.1; done
+xdotool keyup End space 2>/dev/null || true
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
 
-awk -v k=$((kelpo_end - kelpo_start)) -v x=$((x_end - x_start)) -v hz="$hz" \
-    -v ns=$((end_ns - start_ns)) -v peak="$peak_kb" -v size="$size" -v s="$seconds" 'BEGIN {
-  wall = ns / 1e9
-  printf "window %s, %d s of show\n", size, s
-  printf "CPU of one core: KELPO.EXE %.2f%%, X server %.2f%%, together %.2f%%\n",
-         100 * k / hz / wall, 100 * x / hz / wall, 100 * (k + x) / hz / wall
-  printf "peak memory of KELPO.EXE: %.1f MiB\n", peak / 1024
-}'
+"$deco" -geometry 960x720 >/dev/null 2>&1 &
+pid=$!
+window=$(wait_window '^deco') || { echo "deco's window did not open" >&2; exit 1; }
+measure "deco" "$window"
+kill "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
+pid=
+
+echo
+echo "KELPO.EXE from exec to its window on the display: $(( (mapped_ns - start_ns) / 1000000 )) ms (polled every 10 ms)"

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "pc/pc.h"
+
 namespace kelpo {
 
 int64_t RealtimePacer::SteadyWallUs() {
@@ -10,23 +12,66 @@ int64_t RealtimePacer::SteadyWallUs() {
       .count();
 }
 
-RealtimePacer::RealtimePacer(WallClock wall_clock) : wall_clock_(wall_clock) {}
+void RealtimePacer::SetOrigin(int64_t program_us, int64_t wall_us) {
+  started_ = true;
+  program_origin_us_ = program_us;
+  wall_origin_us_ = wall_us;
+}
+
+int64_t RealtimePacer::AheadUs(int64_t program_us) const {
+  return (program_us - program_origin_us_) - (WallUs() - wall_origin_us_);
+}
+
+void RealtimePacer::PresentNow(Pc& pc, PacedDisplay& display, int64_t wall_us) {
+  display.Present(pc);
+  next_present_wall_us_ = wall_us + frame_us_;
+}
+
+void RealtimePacer::Step(Pc& pc, PacedDisplay& display) {
+  calls_since_step_ = 0;
+  const int64_t program_us = pc.clock.ProgramUs();
+  display.TakeInput(pc);
+  const int64_t wall_us = WallUs();
+  if (!started_) SetOrigin(program_us, wall_us);
+  if (program_us < next_frame_program_us_) {
+    // Drawing that takes no program time shows once a frame of wall time
+    // has gone by.
+    if (wall_us >= next_present_wall_us_ && display.PictureChanged(pc)) PresentNow(pc, display, wall_us);
+    return;
+  }
+  next_frame_program_us_ = program_us + frame_us_;
+  int64_t ahead_us = (program_us - program_origin_us_) - (wall_us - wall_origin_us_);
+  if (ahead_us < -kMaxLagUs) {
+    // Start afresh from now: the lost time is not made up.
+    SetOrigin(program_us, wall_us);
+    ahead_us = 0;
+  }
+  if (!display.PictureChanged(pc)) {
+    // Nothing new to show: no reason to wait for this frame.
+    if (ahead_us < kMaxRunAheadUs) return;
+  } else if (ahead_us < -frame_us_) {
+    // More than a frame late: the program catches up before the next
+    // present rather than falling further behind.
+    return;
+  }
+  while (ahead_us > 0 && !pc.keyboard.EndKeyWaiting()) {
+    if (display.SleepForInput(pc, ahead_us)) break;
+    ahead_us = AheadUs(program_us);
+  }
+  PresentNow(pc, display, WallUs());
+}
 
 int64_t RealtimePacer::Check(int64_t program_us) {
-  calls_since_check_ = 0;
-  next_check_us_ = program_us + kCheckIntervalUs;
+  calls_since_step_ = 0;
+  next_frame_program_us_ = program_us + kCheckIntervalUs;
   const int64_t wall_us = wall_clock_();
   if (!started_) {
-    started_ = true;
-    program_origin_us_ = program_us;
-    wall_origin_us_ = wall_us;
+    SetOrigin(program_us, wall_us);
     return 0;
   }
   const int64_t ahead_us = (program_us - program_origin_us_) - (wall_us - wall_origin_us_);
   if (ahead_us < -kMaxLagUs) {
-    // Start afresh from now: the lost time is not made up.
-    program_origin_us_ = program_us;
-    wall_origin_us_ = wall_us;
+    SetOrigin(program_us, wall_us);
     return 0;
   }
   return ahead_us > kSleepThresholdUs ? ahead_us : 0;

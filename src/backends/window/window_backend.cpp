@@ -42,6 +42,14 @@ int64_t DisplayFrameUs() {
   return 1'000'000 / hz;
 }
 
+// How long from now_us until the blinking of the text screen next changes
+// what it shows: a cursor phase or a character phase ends.
+int64_t NextBlinkChangeUs(int64_t now_us) {
+  const int64_t cursor_half_us = kCursorBlinkPeriodUs / 2;
+  const int64_t character_half_us = kCharacterBlinkPeriodUs / 2;
+  return std::min(cursor_half_us - now_us % cursor_half_us, character_half_us - now_us % character_half_us);
+}
+
 bool IsAltEnter(const SDL_KeyboardEvent& key) {
   return (key.keysym.scancode == SDL_SCANCODE_RETURN ||
           key.keysym.scancode == SDL_SCANCODE_KP_ENTER) &&
@@ -52,12 +60,14 @@ bool IsAltEnter(const SDL_KeyboardEvent& key) {
 // saver ends there and then, with nothing to say and nothing to put back.
 void EndSaverQuietly(int /*signal_number*/) { _exit(kExitNormal); }
 
-class WindowBackend : public Backend {
+class WindowBackend : public Backend, private PacedDisplay {
  public:
   // saver: the show draws into a screen saver's window, which owns the
   // keyboard; the saver shows the graphics screen only and reads no keys.
   WindowBackend(std::unique_ptr<Backend> terminal, bool saver)
-      : terminal_(std::move(terminal)), saver_(saver), frame_us_(DisplayFrameUs()) {
+      : terminal_(std::move(terminal)),
+        saver_(saver),
+        pacer_(DisplayFrameUs(), &RealtimePacer::SteadyWallUs) {
     if (!terminal_ && !saver_) {
       glyphs_ = LoadCp437Glyphs(SystemFontFiles());
       text_picture_.emplace(glyphs_);
@@ -83,15 +93,22 @@ class WindowBackend : public Backend {
   bool TerminalShows(const Pc& pc) const {
     return terminal_ && (pc.Mode() == DisplayMode::kText || window_failed_);
   }
-  // One display frame: the window's events in, the changes out.
-  void Frame(Pc& pc);
-  void TakeEvents(Pc& pc);
-  void TakeWindowEvent(const SDL_WindowEvent& event);
-  void TakeKey(Pc& pc, const SDL_KeyboardEvent& key);
+  // What the pacer asks of the window.
+  void TakeInput(Pc& pc) override { TakeEvents(pc); }
+  bool PictureChanged(Pc& pc) override;
+  void Present(Pc& pc) override;
+  bool SleepForInput(Pc& pc, int64_t sleep_us) override;
+
+  // The window's events in; true when one of them wants the program or the
+  // picture looked at now (a key, the close button, the window shown again).
+  bool TakeEvents(Pc& pc);
+  bool TakeWindowEvent(const SDL_WindowEvent& event);
+  bool TakeKey(Pc& pc, const SDL_KeyboardEvent& key);
   void TakeLocksFromDesktop(uint16_t sdl_modifiers, Keyboard& keyboard);
   // Closing the window ends the show as the End key does.
   void PressEndForClose(Keyboard& keyboard);
-  void Present(Pc& pc);
+  // Takes the screen's changes at program time now_us into the picture.
+  void UpdatePicture(Pc& pc, int64_t now_us);
   // Sleeps until an event comes or wait_us pass; whether one came.
   bool WaitForEvent(int64_t wait_us);
 
@@ -99,15 +116,16 @@ class WindowBackend : public Backend {
   const bool saver_;
   WindowPresenter presenter_;
   RealtimePacer pacer_;
-  int64_t frame_us_;
-  int64_t next_frame_wall_us_ = 0;
   bool window_failed_ = false;
+  // Minimized or hidden: nothing is presented until it shows again.
+  bool hidden_ = false;
   // SDL knows the desktop's lock states only from the first key event on.
   bool locks_known_ = false;
   bool ended_ = false;
   Cp437Glyphs glyphs_{};
   std::optional<TextPicture> text_picture_;
   GraphicsPicture graphics_picture_;
+  // The picture's areas changed since the last present.
   std::vector<PixelRect> changed_;
 };
 
@@ -116,23 +134,7 @@ void WindowBackend::Poll(Pc& pc) {
     terminal_->Poll(pc);
     return;
   }
-  const int64_t program_us = pc.clock.ProgramUs();
-  if (!pacer_.Due(program_us)) return;
-  if (pacer_.WallUs() >= next_frame_wall_us_) Frame(pc);
-  int64_t ahead_us = pacer_.Check(program_us);
-  // The program may run up to a frame ahead of the wall clock: what it draws
-  // meanwhile shows at the next frame in any case, and one sleep a frame
-  // costs far less than one a millisecond.
-  if (ahead_us < frame_us_) return;
-  while (ahead_us > 0 && !pc.keyboard.EndKeyWaiting()) {
-    const int64_t wall_us = pacer_.WallUs();
-    if (wall_us >= next_frame_wall_us_) {
-      Frame(pc);
-    } else if (WaitForEvent(std::min(ahead_us, next_frame_wall_us_ - wall_us))) {
-      TakeEvents(pc);
-    }
-    ahead_us = pacer_.Check(program_us);
-  }
+  if (pacer_.Due(pc.clock.ProgramUs())) pacer_.Step(pc, *this);
 }
 
 void WindowBackend::WaitForInput(Pc& pc, int64_t wait_us) {
@@ -140,11 +142,11 @@ void WindowBackend::WaitForInput(Pc& pc, int64_t wait_us) {
     terminal_->WaitForInput(pc, wait_us);
     return;
   }
-  if (pacer_.WallUs() >= next_frame_wall_us_) Frame(pc);
   if (pc.keyboard.BufferedKeys() > 0 || pc.keyboard.EndKeyWaiting()) return;
-  const int64_t start_us = pacer_.WallUs();
-  if (WaitForEvent(std::clamp<int64_t>(next_frame_wall_us_ - start_us, 0, wait_us))) TakeEvents(pc);
-  pc.clock.Advance(std::clamp<int64_t>(pacer_.WallUs() - start_us, 0, wait_us));
+  // The wait is program time like any other: the pacer sleeps it off a
+  // frame at a time, and not at all while the picture stands still.
+  pc.clock.Advance(wait_us);
+  if (pacer_.Due(pc.clock.ProgramUs())) pacer_.Step(pc, *this);
 }
 
 void WindowBackend::ModeChanged(Pc& pc) {
@@ -169,7 +171,8 @@ void WindowBackend::ModeChanged(Pc& pc) {
   // the text screen it may show.
   SDL_ShowCursor(pc.Mode() == DisplayMode::kGraphics ? SDL_DISABLE : SDL_ENABLE);
   presenter_.Invalidate();
-  Frame(pc);
+  TakeEvents(pc);
+  if (PictureChanged(pc)) Present(pc);
 }
 
 void WindowBackend::ProgramEnding(Pc& pc, int exit_code) {
@@ -185,12 +188,19 @@ void WindowBackend::ProgramEnding(Pc& pc, int exit_code) {
     return;
   }
   // With no terminal the user reads the last screen in the window: it stays
-  // until a key is pressed or the window is closed.
+  // until a key is pressed or the window is closed. Only the blinking
+  // changes it, so the wait wakes for that and for events alone.
+  const int64_t end_program_us = pc.clock.ProgramUs();
+  const int64_t end_wall_us = pacer_.WallUs();
   bool waiting = presenter_.IsOpen() && pc.Mode() == DisplayMode::kText;
   while (waiting) {
-    Present(pc);
+    const int64_t now_us = end_program_us + (pacer_.WallUs() - end_wall_us);
+    if (!hidden_) {
+      UpdatePicture(pc, now_us);
+      Present(pc);
+    }
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(frame_us_ / 1000)) == 0) continue;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(NextBlinkChangeUs(now_us) / 1000) + 1) == 0) continue;
     switch (event.type) {
       case SDL_QUIT:
         waiting = false;
@@ -214,45 +224,74 @@ void WindowBackend::ProgramEnding(Pc& pc, int exit_code) {
   WriteAll(STDOUT_FILENO, PlainTextRows(pc.text));
 }
 
-void WindowBackend::Frame(Pc& pc) {
-  TakeEvents(pc);
-  Present(pc);
-  const int64_t wall_us = pacer_.WallUs();
-  next_frame_wall_us_ += frame_us_;
-  // Frames missed are not made up.
-  if (next_frame_wall_us_ <= wall_us) next_frame_wall_us_ = wall_us + frame_us_;
+bool WindowBackend::PictureChanged(Pc& pc) {
+  if (!presenter_.IsOpen() || hidden_) return false;
+  UpdatePicture(pc, pc.clock.ProgramUs());
+  return !changed_.empty();
 }
 
-void WindowBackend::TakeEvents(Pc& pc) {
+void WindowBackend::UpdatePicture(Pc& pc, int64_t now_us) {
+  if (pc.Mode() == DisplayMode::kGraphics) {
+    graphics_picture_.Update(pc.graphics, presenter_.NeedsEverything(GraphicsPicture::kSize), changed_);
+  } else if (text_picture_) {
+    text_picture_->Update(pc.text, now_us, presenter_.NeedsEverything(TextPicture::kSize), changed_);
+  }
+}
+
+void WindowBackend::Present(Pc& pc) {
+  if (!presenter_.IsOpen() || hidden_ || changed_.empty()) return;
+  if (pc.Mode() == DisplayMode::kGraphics) {
+    presenter_.Show(graphics_picture_.Rgb(), GraphicsPicture::kSize, changed_);
+  } else if (text_picture_) {
+    presenter_.Show(text_picture_->Rgb(), TextPicture::kSize, changed_);
+  }
+  changed_.clear();
+}
+
+bool WindowBackend::SleepForInput(Pc& pc, int64_t sleep_us) {
+  return WaitForEvent(sleep_us) && TakeEvents(pc);
+}
+
+bool WindowBackend::TakeEvents(Pc& pc) {
+  bool look_now = false;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     switch (event.type) {
       case SDL_QUIT:
         PressEndForClose(pc.keyboard);
+        look_now = true;
         break;
       case SDL_WINDOWEVENT:
-        TakeWindowEvent(event.window);
+        look_now |= TakeWindowEvent(event.window);
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
-        if (!saver_) TakeKey(pc, event.key);
+        if (!saver_) look_now |= TakeKey(pc, event.key);
         break;
       default:
         break;
     }
   }
+  return look_now;
 }
 
-void WindowBackend::TakeWindowEvent(const SDL_WindowEvent& event) {
+bool WindowBackend::TakeWindowEvent(const SDL_WindowEvent& event) {
   switch (event.event) {
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_HIDDEN:
+    case SDL_WINDOWEVENT_MINIMIZED:
+      hidden_ = true;
+      return false;
+    case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      // Shown again, or its contents lost: the whole picture at once.
+      hidden_ = false;
       presenter_.Invalidate();
-      next_frame_wall_us_ = 0;
-      break;
+      return true;
     default:
-      break;
+      return false;
   }
 }
 
@@ -265,12 +304,12 @@ void WindowBackend::TakeLocksFromDesktop(uint16_t sdl_modifiers, Keyboard& keybo
   keyboard.SetKeyboardFlags(flags);
 }
 
-void WindowBackend::TakeKey(Pc& pc, const SDL_KeyboardEvent& event) {
+bool WindowBackend::TakeKey(Pc& pc, const SDL_KeyboardEvent& event) {
   Keyboard& keyboard = pc.keyboard;
   const bool down = event.type == SDL_KEYDOWN;
   if (down && IsAltEnter(event)) {
     if (!event.repeat) presenter_.ToggleFullscreen();
-    return;
+    return true;
   }
   const WindowKey key = TranslateKey(event.keysym.scancode, event.keysym.sym, keyboard.KeyboardFlags());
   const bool first_event = !locks_known_;
@@ -299,6 +338,7 @@ void WindowBackend::TakeKey(Pc& pc, const SDL_KeyboardEvent& event) {
       if (down) keyboard.PressKey(key.stroke);
       break;
   }
+  return down;
 }
 
 void WindowBackend::PressEndForClose(Keyboard& keyboard) {
@@ -308,19 +348,6 @@ void WindowBackend::PressEndForClose(Keyboard& keyboard) {
   keyboard.SetKeyboardFlags(flags & static_cast<uint8_t>(~keyflag::kBlockEndTrap));
   keyboard.PressKey(kEndKey);
   keyboard.SetKeyboardFlags(flags);
-}
-
-void WindowBackend::Present(Pc& pc) {
-  if (!presenter_.IsOpen()) return;
-  changed_.clear();
-  if (pc.Mode() == DisplayMode::kGraphics) {
-    graphics_picture_.Update(pc.graphics, presenter_.NeedsEverything(GraphicsPicture::kSize), changed_);
-    presenter_.Show(graphics_picture_.Rgb(), GraphicsPicture::kSize, changed_);
-  } else if (text_picture_) {
-    text_picture_->Update(pc.text, pacer_.WallUs(), presenter_.NeedsEverything(TextPicture::kSize),
-                          changed_);
-    presenter_.Show(text_picture_->Rgb(), TextPicture::kSize, changed_);
-  }
 }
 
 bool WindowBackend::WaitForEvent(int64_t wait_us) {
