@@ -18,9 +18,11 @@ PixelSize StartWindowSize(PixelSize usable) {
 }
 
 PixelRect FitPicture(PixelSize window) {
-  // Width 4 for every 3 of height, whichever side is the tighter.
-  const int height = std::min(window.height, window.width * 3 / 4);
-  const int width = std::min(window.width, height * 4 / 3);
+  // Width 4 for every 3 of height, whichever side is the tighter; a window
+  // too small for that still shows the picture in a pixel at least.
+  if (window.width <= 0 || window.height <= 0) return {};
+  const int height = std::clamp(window.width * 3 / 4, 1, window.height);
+  const int width = std::clamp(height * 4 / 3, 1, window.width);
   return {(window.width - width) / 2, (window.height - height) / 2, width, height};
 }
 

@@ -7,7 +7,11 @@ namespace kelpo {
 
 namespace {
 
-// For each screen pixel along an axis, the window pixels that sample it.
+// For each screen pixel along an axis: from, the first window pixel that
+// samples it or any pixel after it; to, one past the last window pixel that
+// samples it or any pixel before it. A shrunken picture samples only some
+// screen pixels, so an area [a, b) is shown by window pixels [from[a],
+// to[b - 1]), empty only when none of its pixels is sampled.
 void SampledRanges(const std::vector<AxisSample>& samples, int screen_length,
                    std::vector<int>& from, std::vector<int>& to) {
   from.assign(static_cast<size_t>(screen_length), static_cast<int>(samples.size()));
@@ -18,6 +22,8 @@ void SampledRanges(const std::vector<AxisSample>& samples, int screen_length,
       to[s] = std::max(to[s], i + 1);
     }
   }
+  for (int s = screen_length - 2; s >= 0; --s) from[s] = std::min(from[s], from[s + 1]);
+  for (int s = 1; s < screen_length; ++s) to[s] = std::max(to[s], to[s - 1]);
 }
 
 // a and b blended, weight/256 of b, channel by channel.

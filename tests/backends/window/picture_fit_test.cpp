@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 #include "backends/window/sharp_scaler.h"
 
@@ -25,7 +27,9 @@ TEST(PictureFitTest, PictureIsTheLargestCentred4To3) {
                         Case{{1920, 1080}, {240, 0, 1440, 1080}},  // bars left and right
                         Case{{800, 800}, {0, 100, 800, 600}},      // bars above and below
                         Case{{1001, 750}, {0, 0, 1000, 750}},
-                        Case{{5, 3}, {0, 0, 4, 3}}}) {
+                        Case{{5, 3}, {0, 0, 4, 3}},
+                        Case{{1, 1}, {0, 0, 1, 1}},  // the smallest window: one pixel
+                        Case{{3, 1}, {1, 0, 1, 1}}}) {
     EXPECT_EQ(FitPicture(c.window), c.picture) << c.window.width << "x" << c.window.height;
   }
 }
@@ -116,6 +120,33 @@ TEST_F(SharpScalerTest, AreasOffTheScreenPaintNothing) {
   EXPECT_EQ(scaler.Paint(screen.data(), {4, 0, 3, 2}, window.data(), 10, {}), PixelRect{});
   EXPECT_EQ(scaler.Paint(screen.data(), {0, -5, 4, 5}, window.data(), 10, {}), PixelRect{});
   for (const uint32_t pixel : window) EXPECT_EQ(pixel, 0xDEADu);
+}
+
+// However small the window, painting the whole screen paints every pixel of
+// the picture, and each 8x8 tile of the screen reaches the window.
+TEST(SharpScalerTinyTest, EveryWindowSizeShowsTheWholePicture) {
+  const PixelSize screen{320, 200};
+  const std::vector<uint32_t> white(320 * 200, 0xFFFFFF);
+  for (const PixelSize window : {PixelSize{1, 1}, PixelSize{2, 2}, PixelSize{50, 40}, PixelSize{80, 60},
+                                 PixelSize{100, 60}, PixelSize{100, 75}, PixelSize{106, 80},
+                                 PixelSize{110, 83}, PixelSize{320, 70}}) {
+    SCOPED_TRACE(std::to_string(window.width) + "x" + std::to_string(window.height));
+    SharpScaler scaler;
+    const PixelRect picture = FitPicture(window);
+    scaler.Layout(screen, picture);
+    std::vector<uint32_t> pixels(static_cast<size_t>(window.width * window.height), 0xDEAD);
+    EXPECT_EQ(scaler.Paint(white.data(), {0, 0, 320, 200}, pixels.data(), window.width, {}), picture);
+    int unpainted = 0;
+    for (int y = picture.y; y < picture.y + picture.height; ++y) {
+      for (int x = picture.x; x < picture.x + picture.width; ++x) unpainted += pixels[y * window.width + x] != 0xFFFFFF;
+    }
+    EXPECT_EQ(unpainted, 0);
+    // With a window pixel for every 8x8 tile of the screen or more, a change
+    // in the corner tile reaches the window too.
+    if (picture.width >= 40 && picture.height >= 25) {
+      EXPECT_GT(scaler.WindowArea({0, 0, 8, 8}).width, 0);
+    }
+  }
 }
 
 }  // namespace
