@@ -12,6 +12,10 @@
 //      refused outside the loading step that explains it)
 //  69  the graphics show was asked for with nowhere to show it: no display
 //      and no terminal (the "service unavailable" of the BSD exit codes)
+//  74  the display went away under the window (the X server ended or
+//      closed the connection, or the window was destroyed from outside):
+//      the terminal is given back and "the display went away" said on
+//      stderr (the "input/output error" of the BSD exit codes)
 // 130  the user broke the run off with Ctrl+C (as a shell reports a program
 //      ended by SIGINT)
 // A run ended by a signal (SIGHUP, SIGTERM) gives the signal's own status.
@@ -25,6 +29,7 @@ inline constexpr int kExitFileProblem = 2;
 inline constexpr int kExitErrorReport = 3;
 inline constexpr int kExitSilentFileError = 4;
 inline constexpr int kExitNoDisplay = 69;
+inline constexpr int kExitDisplayLost = 74;
 inline constexpr int kExitInterrupted = 130;
 
 }  // namespace kelpo

@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "backends/window/display_watch.h"
 #include "backends/window/key_map.h"
 #include "backends/window/screen_pictures.h"
 #include "backends/window/window_identity.h"
@@ -74,12 +75,19 @@ class WindowBackend : public Backend, private PacedDisplay {
     }
   }
   ~WindowBackend() override {
+    // On a display that went away, closing would only talk to no one (and
+    // Xlib ends the process when a second connection finds it gone).
+    if (watch_.Lost()) return;
     presenter_.Close();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
   bool HasTerminal() const { return terminal_ != nullptr; }
-  bool OpenWindow() { return presenter_.Open(); }
+  bool OpenWindow() {
+    if (!presenter_.Open()) return false;
+    watch_.Watch(presenter_.Window());
+    return true;
+  }
   bool AdoptWindow(uintptr_t window_id) { return presenter_.Adopt(window_id); }
 
   void Poll(Pc& pc) override;
@@ -93,6 +101,13 @@ class WindowBackend : public Backend, private PacedDisplay {
   bool TerminalShows(const Pc& pc) const {
     return terminal_ && (pc.Mode() == DisplayMode::kText || window_failed_);
   }
+  void CloseWindow() {
+    watch_.Unwatch();
+    presenter_.Close();
+  }
+  // The display went away under the run: the terminal is given back and the
+  // program ends with a line of its own.
+  [[noreturn]] void EndForLostDisplay(Pc& pc);
   // What the pacer asks of the window.
   void TakeInput(Pc& pc) override { TakeEvents(pc); }
   bool PictureChanged(Pc& pc) override;
@@ -115,6 +130,7 @@ class WindowBackend : public Backend, private PacedDisplay {
   std::unique_ptr<Backend> terminal_;
   const bool saver_;
   WindowPresenter presenter_;
+  DisplayWatch watch_;
   RealtimePacer pacer_;
   bool window_failed_ = false;
   // Minimized or hidden: nothing is presented until it shows again.
@@ -151,11 +167,11 @@ void WindowBackend::WaitForInput(Pc& pc, int64_t wait_us) {
 
 void WindowBackend::ModeChanged(Pc& pc) {
   if (terminal_ && pc.Mode() == DisplayMode::kText) {
-    presenter_.Close();
+    CloseWindow();
     terminal_->ModeChanged(pc);
     return;
   }
-  if (!window_failed_ && !presenter_.Open()) {
+  if (!window_failed_ && !OpenWindow()) {
     if (!terminal_) {
       WriteAll(STDERR_FILENO, std::string("KELPO.EXE: cannot open the window: ") + SDL_GetError() + "\n");
       throw ProgramEnded{kExitNoDisplay};
@@ -179,11 +195,11 @@ void WindowBackend::ProgramEnding(Pc& pc, int exit_code) {
   if (ended_) return;
   ended_ = true;
   if (saver_) {
-    presenter_.Close();
+    CloseWindow();
     return;
   }
   if (terminal_) {
-    presenter_.Close();
+    CloseWindow();
     terminal_->ProgramEnding(pc, exit_code);
     return;
   }
@@ -193,7 +209,7 @@ void WindowBackend::ProgramEnding(Pc& pc, int exit_code) {
   const int64_t end_program_us = pc.clock.ProgramUs();
   const int64_t end_wall_us = pacer_.WallUs();
   bool waiting = presenter_.IsOpen() && pc.Mode() == DisplayMode::kText;
-  while (waiting) {
+  while (waiting && !watch_.Lost()) {
     const int64_t now_us = end_program_us + (pacer_.WallUs() - end_wall_us);
     if (!hidden_) {
       UpdatePicture(pc, now_us);
@@ -215,11 +231,19 @@ void WindowBackend::ProgramEnding(Pc& pc, int exit_code) {
           waiting = false;
         }
         break;
+      case SDL_SYSWMEVENT:
+        watch_.TakeSystemEvent(*event.syswm.msg);
+        break;
       default:
         break;
     }
   }
-  presenter_.Close();
+  if (watch_.Lost()) {
+    presenter_.Abandon();
+    WriteAll(STDERR_FILENO, "KELPO.EXE: the display went away\n");
+  } else {
+    CloseWindow();
+  }
   // The same screen as text for whoever reads stdout.
   WriteAll(STDOUT_FILENO, PlainTextRows(pc.text));
 }
@@ -268,11 +292,23 @@ bool WindowBackend::TakeEvents(Pc& pc) {
       case SDL_KEYUP:
         if (!saver_) look_now |= TakeKey(pc, event.key);
         break;
+      case SDL_SYSWMEVENT:
+        watch_.TakeSystemEvent(*event.syswm.msg);
+        break;
       default:
         break;
     }
   }
+  if (watch_.Lost()) EndForLostDisplay(pc);
   return look_now;
+}
+
+void WindowBackend::EndForLostDisplay(Pc& pc) {
+  ended_ = true;
+  presenter_.Abandon();
+  if (terminal_) terminal_->ProgramEnding(pc, kExitDisplayLost);
+  WriteAll(STDERR_FILENO, "KELPO.EXE: the display went away\n");
+  throw ProgramEnded{kExitDisplayLost};
 }
 
 bool WindowBackend::TakeWindowEvent(const SDL_WindowEvent& event) {

@@ -33,6 +33,12 @@ class WindowPresenter {
   bool Adopt(uintptr_t window_id);
   void Close();
   bool IsOpen() const { return window_ != nullptr; }
+  SDL_Window* Window() const { return window_; }
+  // The display went away: the window is let go without a word to it.
+  void Abandon() {
+    window_ = nullptr;
+    Close();
+  }
   Uint32 WindowId() const { return window_ != nullptr ? SDL_GetWindowID(window_) : 0; }
   void ToggleFullscreen();
   // The window changed size or lost its contents: all is painted anew.

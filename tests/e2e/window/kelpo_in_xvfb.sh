@@ -7,6 +7,8 @@
 #   - Alt+Enter asks for fullscreen and is no key for the show
 #   - with no terminal, the text screen shows in the window and stays after
 #     the end until a key is pressed
+#   - the window killed or destroyed from outside, or the X server ended:
+#     the terminal given back, one line of the program's own, exit code 74
 #
 #   bash kelpo_in_xvfb.sh PROGRAM_FOLDER X11_PROBE
 set -uo pipefail
@@ -74,13 +76,14 @@ wait_closed() {
 }
 
 # KELPO.EXE in a terminal (tmux); the pane shows what it writes and then
-# its exit code.
+# its exit code. The terminal's settings before and after the run go into
+# stty.before and stty.after in the case's folder.
 start_in_terminal() {
   [ -n "$socket" ] && tmux -L "$socket" kill-server 2>/dev/null
   cases=$((cases + 1))
   socket="kelpo-window-$$-$cases"
   tmux -L "$socket" new-session -d -x 100 -y 30 -c "$1" \
-    "DISPLAY=$DISPLAY ./KELPO.EXE; echo \"exit code \$?\"; sleep 600"
+    "stty -g >stty.before; DISPLAY=$DISPLAY ./KELPO.EXE; echo \"exit code \$?\"; stty -g >stty.after; sleep 600"
 }
 
 pane() { tmux -L "$socket" capture-pane -p; }
@@ -204,6 +207,47 @@ if window=$(wait_window); then
 else
   fail "no window opened with no terminal: $(head -c 2000 "$work/stderr")"
 fi
+
+# --- The window or the display gone from outside --------------------------
+# The terminal is given back as it was, one line of the program's own says
+# so, and the exit code is the one for a display that went away.
+display_gone() {
+  wait_pane "exit code 74" || fail "$1: not the exit code of a display that went away"
+  pane | grep -q "^KELPO.EXE: the display went away$" || fail "$1: no line saying the display went away"
+  pane | grep -qi "X Error\|XIO" && fail "$1: X's own error text was printed"
+  for _ in $(seq 20); do [ -s "$dir/stty.after" ] && break; sleep 0.1; done
+  cmp -s "$dir/stty.before" "$dir/stty.after" || fail "$1: the terminal was not given back as it was"
+}
+for how in windowkill windowclose; do
+  dir=$(folder "$how")
+  start_in_terminal "$dir"
+  if window=$(wait_window); then
+    sleep 2
+    xdotool "$how" "$window"
+    display_gone "xdotool $how"
+  else
+    no_window
+  fi
+done
+# The X server itself ends: a display of its own, so the others stay.
+exec {gone_fd}<> <(:)
+Xvfb -displayfd "$gone_fd" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb-gone.log" 2>&1 &
+gone_pid=$!
+if read -r -t 10 -u "$gone_fd" gone_display; then
+  dir=$(folder server-gone)
+  DISPLAY=":$gone_display" start_in_terminal "$dir"
+  if window=$(DISPLAY=":$gone_display" wait_window); then
+    sleep 2
+    kill "$gone_pid"
+    display_gone "the X server ended"
+  else
+    no_window
+  fi
+else
+  fail "the second Xvfb did not start"
+fi
+kill "$gone_pid" 2>/dev/null
+tmux -L "$socket" kill-server 2>/dev/null
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures check(s) failed" >&2

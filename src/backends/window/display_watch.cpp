@@ -1,0 +1,42 @@
+#include "backends/window/display_watch.h"
+
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
+namespace kelpo {
+
+namespace {
+
+// The connection broke: Xlib would print its own text; the backend says it
+// in one line of its own instead.
+int QuietIoError(Display* /*display*/) { return 0; }
+
+// Called by Xlib after the connection broke, in place of its exit(1); Xlib
+// then answers every call on the display without the server.
+void MarkLost(Display* /*display*/, void* lost) { *static_cast<bool*>(lost) = true; }
+
+// Requests on a window that another client destroyed fail until the
+// backend has seen it go (its DestroyNotify); Xlib's default would print
+// them and end the process.
+int IgnoreXError(Display* /*display*/, XErrorEvent* /*error*/) { return 0; }
+
+}  // namespace
+
+void DisplayWatch::Watch(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  XSetIOErrorHandler(QuietIoError);
+  XSetIOErrorExitHandler(info.info.x11.display, MarkLost, &lost_);
+  XSetErrorHandler(IgnoreXError);
+  x_window_ = info.info.x11.window;
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+void DisplayWatch::TakeSystemEvent(const SDL_SysWMmsg& message) {
+  if (message.subsystem != SDL_SYSWM_X11) return;
+  const XEvent& event = message.msg.x11.event;
+  if (event.type == DestroyNotify && event.xdestroywindow.window == x_window_) lost_ = true;
+}
+
+}  // namespace kelpo
