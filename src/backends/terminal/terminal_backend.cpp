@@ -86,7 +86,7 @@ void TerminalBackend::Attach(Pc& pc) {
   pc.text.MoveCursor(inline_row_, start_column_);
   // The terminal still shows the user's own text; the program's blank
   // screen does not wipe it out.
-  text_painter_.Adopt(pc.text);
+  text_painter_.Adopt(pc.text, inline_row_);
   shown_generation_ = pc.text.Generation();
 }
 

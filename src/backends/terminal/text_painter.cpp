@@ -14,6 +14,14 @@ namespace {
 // the VGA counts blue as bit 0, ANSI counts red as bit 0.
 constexpr std::array<int, 8> kAnsiOfVga = {0, 4, 2, 6, 1, 5, 3, 7};
 
+// The last column of row that is not the power-on blank; 0 for none.
+int LastWrittenColumn(const TextScreen& text, int row) {
+  for (int column = kTextColumns; column >= 1; --column) {
+    if (text.Cell(row, column) != TextCell{}) return column;
+  }
+  return 0;
+}
+
 }  // namespace
 
 std::string TextColourSgr(const TextCell& cell, ColourDepth depth) {
@@ -46,11 +54,14 @@ std::string TextColourSgr(const TextCell& cell, ColourDepth depth) {
 
 void TextPainter::Forget() {
   for (auto& row : known_) row.fill(false);
+  users_row_ = 0;
   current_sgr_.clear();
   cursor_visible_ = -1;
 }
 
-void TextPainter::Adopt(const TextScreen& text) {
+void TextPainter::Adopt(const TextScreen& text, int users_row) {
+  users_row_ = users_row;
+  users_cells_.fill(true);
   for (int row = 1; row <= kTextRows; ++row) {
     for (int column = 1; column <= kTextColumns; ++column) {
       shown_[row - 1][column - 1] = text.Cell(row, column);
@@ -80,11 +91,15 @@ std::string TextPainter::Paint(const TextScreen& text, const TextView& view) {
     // The column the terminal's cursor stands in after the last write on
     // this row; 0 when it must be moved there.
     int next_column = 0;
+    const int last_written = row == users_row_ ? LastWrittenColumn(text, row) : 0;
     for (int column = 1; column <= visible_columns; ++column) {
       const TextCell& cell = text.Cell(row, column);
       bool& known = known_[row - 1][column - 1];
       TextCell& shown = shown_[row - 1][column - 1];
-      if (known && shown == cell) continue;
+      const bool written_over_users =
+          row == users_row_ && users_cells_[column - 1] && column <= last_written;
+      if (known && shown == cell && !written_over_users) continue;
+      if (row == users_row_) users_cells_[column - 1] = false;
       if (next_column != column) out += MoveTo(terminal_row, column);
       const std::string sgr = TextColourSgr(cell, view.colours);
       if (sgr != current_sgr_) {

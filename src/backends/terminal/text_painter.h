@@ -29,8 +29,11 @@ class TextPainter {
   void Forget();
   // The terminal shows text as it stands (the user's own terminal text, which
   // the program's blank screen must not wipe out): the next Paint writes only
-  // what changes from here.
-  void Adopt(const TextScreen& text);
+  // what changes from here. On users_row (the row of the user's cursor, 0
+  // for none) the program writes its lines: there every cell up to the last
+  // one that is not the power-on blank is written, blanks included, so that
+  // they show in their own colours and not in the terminal's.
+  void Adopt(const TextScreen& text, int users_row = 0);
 
   // The bytes that bring the terminal from what it shows to text, then put
   // the terminal's cursor where the text screen's is, shown or hidden.
@@ -47,6 +50,10 @@ class TextPainter {
   // The colours the terminal writes with now; empty when unknown.
   std::string current_sgr_;
   int cursor_visible_ = -1;  // -1 unknown
+  // The adopted row the program writes on, and which of its cells still
+  // show the user's own text.
+  int users_row_ = 0;
+  std::array<bool, kTextColumns> users_cells_{};
 };
 
 }  // namespace kelpo

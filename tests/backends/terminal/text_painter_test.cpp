@@ -96,5 +96,18 @@ TEST(TextPainter, AnAdoptedScreenKeepsTheUsersTextUntilACellChanges) {
   EXPECT_EQ(painter.Paint(text, kTrueColour80x25).find("\x1b[1;1H"), std::string::npos);
 }
 
+// A line written on the user's row (the loading line): its blanks are written
+// in its colours like its letters, up to its last letter, and the rest of the
+// row is left as the user's terminal shows it.
+TEST(TextPainter, TheBlanksOfALineOnTheUsersRowAreWrittenInItsColours) {
+  TextScreen text;
+  TextPainter painter;
+  painter.Adopt(text, 7);
+  text.MoveCursor(7, 1, 0);
+  text.PutText(" a b");
+  EXPECT_EQ(painter.Paint(text, kTrueColour80x25),
+            "\x1b[7;1H\x1b[0;38;2;170;170;170;48;2;0;0;0m a b\x1b[7;5H\x1b[?25l");
+}
+
 }  // namespace
 }  // namespace kelpo
