@@ -21,6 +21,10 @@ constexpr int64_t kTextFrameUs = 1'000'000 / 60;
 constexpr int64_t kGraphicsFrameUs = 1'000'000 / 30;
 // How long the terminal has to answer where its cursor is.
 constexpr int64_t kCursorAnswerUs = 300'000;
+// A terminal narrower than the text screen, or this much shorter, cuts off
+// more than the cursor's rows can make up for: one line says so.
+constexpr int kNoticeBelowRows = 20;
+constexpr char kSizeNotice[] = "Terminal too small: 80x25 shows all";
 
 // The last text row that shows anything but blank black cells; 0 for none.
 int LastWrittenRow(const TextScreen& text) {
@@ -90,8 +94,41 @@ void TerminalBackend::Attach(Pc& pc) {
   shown_generation_ = pc.text.Generation();
 }
 
+bool TerminalBackend::NeedsSizeNotice() const {
+  return columns_ < kTextColumns || rows_ < kNoticeBelowRows;
+}
+
 TextView TerminalBackend::View() const {
-  return {layout_ == Layout::kInline ? top_row_ : 1, columns_, rows_, caps_.colours};
+  if (layout_ == Layout::kInline) return {top_row_, columns_, rows_, caps_.colours};
+  const int first_row = NeedsSizeNotice() ? 2 : 1;
+  return {first_row - (first_text_row_ - 1), columns_, rows_, caps_.colours, first_row};
+}
+
+void TerminalBackend::FollowCursor(const TextScreen& text) {
+  const int notice_rows = NeedsSizeNotice() ? 1 : 0;
+  const int shown_rows = std::max(rows_ - notice_rows, 1);
+  int first = 1;
+  if (shown_rows < kTextRows) {
+    // The rows shown move only when the cursor leaves them.
+    const int cursor_row = text.CursorRow();
+    first = first_text_row_;
+    if (cursor_row < first) first = cursor_row;
+    if (cursor_row > first + shown_rows - 1) first = cursor_row - shown_rows + 1;
+    first = std::clamp(first, 1, kTextRows - shown_rows + 1);
+  }
+  if (first == first_text_row_) return;
+  first_text_row_ = first;
+  Write("\x1b[0m\x1b[H\x1b[2J");
+  text_painter_.Forget();
+  WriteSizeNotice();
+}
+
+void TerminalBackend::WriteSizeNotice() {
+  if (!NeedsSizeNotice()) return;
+  std::string notice(kSizeNotice);
+  notice.resize(std::min<size_t>(notice.size(), static_cast<size_t>(columns_)));
+  Write("\x1b[0m\x1b[1;1H\x1b[7m" + notice + "\x1b[0m");
+  text_painter_.Forget();
 }
 
 void TerminalBackend::UseAlternateScreen(bool alternate) {
@@ -106,6 +143,7 @@ void TerminalBackend::ShowFullScreen() {
   UseAlternateScreen(false);
   Write("\x1b[0m\x1b[H\x1b[2J");
   text_painter_.Forget();
+  WriteSizeNotice();
   shown_generation_ = ~uint64_t{0};
 }
 
@@ -159,6 +197,7 @@ void TerminalBackend::Present(Pc& pc) {
   if (layout_ == Layout::kInline && text_painter_.ChangedOutsideRow(pc.text, inline_row_)) {
     ShowFullScreen();
   }
+  if (layout_ == Layout::kFull) FollowCursor(pc.text);
   Write(text_painter_.Paint(pc.text, View()));
   shown_generation_ = pc.text.Generation();
   next_frame_wall_us_ = pacer_.WallUs() + kTextFrameUs;
@@ -218,7 +257,7 @@ void TerminalBackend::ProgramEnding(Pc& pc, int /*exit_code*/) {
   const int text_row = LastWrittenRow(pc.text);
   if (text_row > 0) last_row = View().top_row + text_row - 1;
   if (last_row > 0) {
-    out += MoveTo(std::min(last_row, rows_), 1) + "\r\n";
+    out += MoveTo(std::clamp(last_row, 1, rows_), 1) + "\r\n";
   } else {
     // Nothing was written: the prompt comes back where the cursor was.
     out += MoveTo(start_row_, start_column_);

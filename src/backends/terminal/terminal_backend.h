@@ -55,6 +55,12 @@ class TerminalBackend : public Backend {
   void ShowFullScreen();
   void ShowGraphics();
   TextView View() const;
+  // On a terminal with fewer than 25 rows, the rows shown follow the text
+  // screen's cursor, so that a prompt on row 25 is on the last row.
+  void FollowCursor(const TextScreen& text);
+  bool NeedsSizeNotice() const;
+  // The line on the terminal's first row that says how big it must be.
+  void WriteSizeNotice();
   void Write(const std::string& bytes);
 
   int out_fd_;
@@ -74,6 +80,7 @@ class TerminalBackend : public Backend {
   Layout layout_ = Layout::kInline;
   int top_row_ = 1;     // terminal row of text row 1
   int inline_row_ = 1;  // the text row the user's cursor was on
+  int first_text_row_ = 1;  // the text row on top of a full screen
   TextPainter text_painter_;
   HalfBlockPainter half_blocks_;
   uint64_t shown_generation_ = ~uint64_t{0};

@@ -87,7 +87,7 @@ std::string TextPainter::Paint(const TextScreen& text, const TextView& view) {
   const int visible_columns = std::min(kTextColumns, view.terminal_columns);
   for (int row = 1; row <= kTextRows; ++row) {
     const int terminal_row = view.top_row + row - 1;
-    if (terminal_row < 1 || terminal_row > view.terminal_rows) continue;
+    if (terminal_row < view.first_terminal_row || terminal_row > view.terminal_rows) continue;
     // The column the terminal's cursor stands in after the last write on
     // this row; 0 when it must be moved there.
     int next_column = 0;
@@ -114,7 +114,8 @@ std::string TextPainter::Paint(const TextScreen& text, const TextView& view) {
     }
   }
   const int cursor_row = view.top_row + text.CursorRow() - 1;
-  const bool cursor_on_terminal = cursor_row >= 1 && cursor_row <= view.terminal_rows &&
+  const bool cursor_on_terminal = cursor_row >= view.first_terminal_row &&
+                                  cursor_row <= view.terminal_rows &&
                                   text.CursorColumn() <= view.terminal_columns;
   const bool cursor_visible = text.CursorVisible() && cursor_on_terminal;
   if (cursor_on_terminal) out += MoveTo(cursor_row, text.CursorColumn());

@@ -17,6 +17,7 @@ struct TextView {
   int terminal_columns = 80;
   int terminal_rows = 25;
   ColourDepth colours = ColourDepth::kAnsi16;
+  int first_terminal_row = 1;  // rows above it are not the text screen's
 };
 
 // The SGR parameters for one cell's colours, e.g. "0;5;38;2;170;170;170;48;2;0;0;0".

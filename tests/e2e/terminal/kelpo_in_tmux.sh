@@ -32,15 +32,15 @@ pass() {
   passed=$((passed + 1))
 }
 
-# A fresh program folder and a fresh shell in a 100x40 terminal (or as many
-# columns as given) for each case.
+# A fresh program folder and a fresh shell in a 100x40 terminal (or the
+# size given) for each case.
 start_case() {
-  local columns=${1:-100}
+  local columns=${1:-100} rows=${2:-40}
   tmux -L "$socket" kill-server 2>/dev/null
   rm -rf "$work/run"
   mkdir -p "$work/run"
   cp "$program_dir"/* "$work/run/"
-  tmux -L "$socket" -f /dev/null new-session -d -s e2e -x "$columns" -y 40 \
+  tmux -L "$socket" -f /dev/null new-session -d -s e2e -x "$columns" -y "$rows" \
     "env -u DISPLAY -u WAYLAND_DISPLAY -u COLORTERM TERM=xterm-256color PS1='$ ' bash --norc --noprofile"
   tmux -L "$socket" set-option -t e2e status off
   # k runs KELPO.EXE with the switches given, keeping the terminal settings
@@ -81,6 +81,14 @@ wait_for_raw_mode() {
   return 1
 }
 
+# What the program writes to the terminal, from the next command on: the
+# shell's own line editing writes no escape sequence of its own meanwhile.
+record_output() {
+  type_line "bind 'set enable-bracketed-paste off'"
+  sleep 0.2
+  tmux -L "$socket" pipe-pane -t e2e -o "cat > '$work/run/pane.bytes'"
+}
+
 run_kelpo() { type_line "k $1"; }
 kelpo_pid() { pgrep -P "$(cat "$work/run/shell.pid")" -x KELPO.EXE; }
 
@@ -99,7 +107,7 @@ check_ending() {
   [ "$(flag wrap_flag)" = 1 ] || { fail "$name: line wrap left off"; return; }
   [ "$(flag keypad_cursor_flag)$(flag keypad_flag)" = 00 ] || { fail "$name: keypad mode left on"; return; }
   [ "$(flag mouse_any_flag)" = 0 ] || { fail "$name: mouse mode left on"; return; }
-  [ "$(flag scroll_region_upper)-$(flag scroll_region_lower)" = "0-39" ] ||
+  [ "$(flag scroll_region_upper)-$(flag scroll_region_lower)" = "0-$(( $(flag pane_height) - 1 ))" ] ||
     { fail "$name: scroll region left set"; return; }
   pass "$name"
 }
@@ -154,6 +162,33 @@ if wait_for_text "More? No, Yes" && ! screen | grep -q "80286 system\. *\]$"; th
 else
   fail "resize: the help page not shown cut to 60 columns"
 fi
+
+# --- A terminal of 80x24: the rows shown follow the cursor to the prompt ---
+start_case 80 24
+run_kelpo "-?"
+if wait_for_text "More? No, Yes" && [ "$(row_of "More? No, Yes")" = 24 ] &&
+   [ "$(flag cursor_y)" = 23 ] && [ "$(flag cursor_x)" = 13 ] && [ "$(flag cursor_flag)" = 1 ]; then
+  pass "80x24: the help's prompt on the last row, the cursor after it"
+else
+  fail "80x24: prompt row '$(row_of "More? No, Yes")', cursor at $(flag cursor_x),$(flag cursor_y)"
+fi
+screen | grep -q "Terminal too small" && fail "80x24: a size notice where one row is missing"
+keys n
+check_ending "80x24: the help ends" 0
+
+# --- A terminal of 40x12: the report's last rows in view, and a size notice ---
+start_case 40 12
+record_output
+run_kelpo "-T"
+wait_for_raw_mode
+sleep 0.5
+keys End
+if wait_for_text "Times used" && grep -q "Terminal too small: 80x25" "$work/run/pane.bytes"; then
+  pass "40x12: the report's count in view under the size notice"
+else
+  fail "40x12: no count of times used, or no size notice"
+fi
+check_ending "40x12: ends with End" 0
 
 # --- The text-mode show, ended with End ---
 start_case
@@ -241,14 +276,6 @@ for signal_name in TERM HUP USR1 USR2 ALRM XCPU VTALRM PROF; do
   expected=$((128 + $(kill -l "$signal_name")))
   check_ending "SIG$signal_name ends the show" "$expected"
 done
-
-# What the program writes to the terminal, from the next command on: the
-# shell's own line editing writes no escape sequence of its own meanwhile.
-record_output() {
-  type_line "bind 'set enable-bracketed-paste off'"
-  sleep 0.2
-  tmux -L "$socket" pipe-pane -t e2e -o "cat > '$work/run/pane.bytes'"
-}
 
 # --- TERM=dumb: the plain text a file gets, no escape sequence at all ---
 start_case
