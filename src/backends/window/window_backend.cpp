@@ -172,11 +172,14 @@ void WindowBackend::ModeChanged(Pc& pc) {
     return;
   }
   if (!window_failed_ && !OpenWindow()) {
+    const std::string why = std::string("KELPO.EXE: cannot open the window: ") + SDL_GetError();
     if (!terminal_) {
-      WriteAll(STDERR_FILENO, std::string("KELPO.EXE: cannot open the window: ") + SDL_GetError() + "\n");
+      WriteAll(STDERR_FILENO, why + "\n");
       throw ProgramEnded{kExitNoDisplay};
     }
-    // The terminal draws the graphics screen instead.
+    // The terminal draws the graphics screen instead, and the line stays
+    // on the terminal's main screen for after the show.
+    WriteAll(STDERR_FILENO, why + "; the show is drawn in the terminal\n");
     window_failed_ = true;
   }
   if (TerminalShows(pc)) {

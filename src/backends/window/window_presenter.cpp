@@ -16,7 +16,17 @@ bool WindowPresenter::Open() {
   if (window_ == nullptr) return false;
   NameWindowForDesktop(window_);
   SDL_ShowWindow(window_);
+  if (!ChooseWayToPresent()) {
+    Close();
+    return false;
+  }
   return true;
+}
+
+bool WindowPresenter::ChooseWayToPresent() {
+  if (SDL_GetWindowSurface(window_) != nullptr) return true;
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  return renderer_ != nullptr;
 }
 
 bool WindowPresenter::Adopt(uintptr_t window_id) {
@@ -30,7 +40,14 @@ void WindowPresenter::Close() {
   if (own_canvas_ != nullptr) SDL_FreeSurface(own_canvas_);
   own_canvas_ = nullptr;
   canvas_ = surface_ = nullptr;
-  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  if (window_ != nullptr) {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+  }
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  texture_size_ = {};
   window_ = nullptr;
 }
 
@@ -45,7 +62,32 @@ bool WindowPresenter::NeedsEverything(PixelSize screen) const {
   return invalid_ || !(scaler_.Screen() == screen);
 }
 
+bool WindowPresenter::PrepareRenderer(PixelSize screen) {
+  PixelSize size;
+  if (SDL_GetRendererOutputSize(renderer_, &size.width, &size.height) != 0) return false;
+  if (size.width <= 0 || size.height <= 0) return false;
+  if (!(size == texture_size_) || own_canvas_ == nullptr) {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING, size.width,
+                                 size.height);
+    if (own_canvas_ != nullptr) SDL_FreeSurface(own_canvas_);
+    own_canvas_ = SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_XRGB8888);
+    texture_size_ = size;
+    if (texture_ == nullptr || own_canvas_ == nullptr) {
+      texture_size_ = {};
+      return false;
+    }
+  }
+  canvas_ = own_canvas_;
+  shifts_ = {canvas_->format->Rshift, canvas_->format->Gshift, canvas_->format->Bshift};
+  SDL_FillRect(canvas_, nullptr, SDL_MapRGB(canvas_->format, 0, 0, 0));
+  scaler_.Layout(screen, FitPicture(size));
+  invalid_ = false;
+  return true;
+}
+
 bool WindowPresenter::Prepare(PixelSize screen) {
+  if (renderer_ != nullptr) return PrepareRenderer(screen);
   surface_ = SDL_GetWindowSurface(window_);
   if (surface_ == nullptr) return false;
   if (own_canvas_ != nullptr) SDL_FreeSurface(own_canvas_);
@@ -82,13 +124,27 @@ void WindowPresenter::Show(const uint32_t* screen_rgb, PixelSize screen,
   if (everything) {
     rects_.assign(1, SDL_Rect{0, 0, canvas_->w, canvas_->h});
   }
+  if (rects_.empty()) return;
+  if (!HandOver()) invalid_ = true;
+}
+
+bool WindowPresenter::HandOver() {
+  if (renderer_ != nullptr) {
+    const auto* pixels = static_cast<const uint8_t*>(canvas_->pixels);
+    for (const SDL_Rect& r : rects_) {
+      const uint8_t* first = pixels + static_cast<size_t>(r.y) * canvas_->pitch + static_cast<size_t>(r.x) * 4;
+      if (SDL_UpdateTexture(texture_, &r, first, canvas_->pitch) != 0) return false;
+    }
+    // The renderer keeps no picture between presents: the whole texture
+    // goes out each time, only the changed parts of it were streamed.
+    if (SDL_RenderCopy(renderer_, texture_, nullptr, nullptr) != 0) return false;
+    SDL_RenderPresent(renderer_);
+    return true;
+  }
   if (own_canvas_ != nullptr) {
     for (SDL_Rect& r : rects_) SDL_BlitSurface(own_canvas_, &r, surface_, &r);
   }
-  if (rects_.empty()) return;
-  if (SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size())) != 0) {
-    invalid_ = true;
-  }
+  return SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size())) == 0;
 }
 
 }  // namespace kelpo

@@ -5,7 +5,12 @@
 // It draws through the window surface with SDL's framebuffer acceleration
 // off: on X11 that is the display's own shared-memory image, which measured
 // far cheaper than SDL's renderer (software OpenGL where there is no GPU) for
-// the small changes a show makes from frame to frame.
+// the small changes a show makes from frame to frame. Where the window has
+// no surface (SDL has no framebuffer of its own on Wayland) it presents
+// through an SDL renderer instead: the same picture painted into a canvas of
+// its own, the changed rectangles streamed into a texture of the window's
+// size. Which of the two is taken is decided by what works when the window
+// opens, not by the name of the video driver.
 #pragma once
 
 #include <SDL.h>
@@ -25,8 +30,8 @@ class WindowPresenter {
   WindowPresenter& operator=(const WindowPresenter&) = delete;
   ~WindowPresenter() { Close(); }
 
-  // Opens the window titled "KELPO" at its start size; false when SDL
-  // cannot.
+  // Opens the window titled "KELPO" at its start size with a way to present
+  // into it; false when SDL can do neither (SDL_GetError says why).
   bool Open();
   // Takes a window another program made (a screen saver's) to draw in;
   // false when SDL cannot use it.
@@ -52,14 +57,25 @@ class WindowPresenter {
   void Show(const uint32_t* screen_rgb, PixelSize screen, const std::vector<PixelRect>& changed);
 
  private:
-  // Takes the window's surface and size afresh, blacks it, lays out the
-  // picture.
+  // The window surface where the window has one, else a renderer; false
+  // when neither works.
+  bool ChooseWayToPresent();
+  // Takes the window's surface (or the renderer's output) and size afresh,
+  // blacks it, lays out the picture.
   bool Prepare(PixelSize screen);
+  bool PrepareRenderer(PixelSize screen);
+  // Hands the painted rects_ of the canvas to the display.
+  bool HandOver();
 
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;
+  // Only where the window has no surface: the renderer and the streaming
+  // texture of the window's size it shows.
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  PixelSize texture_size_;
   // Where the pixels are painted: the window surface when it has 32-bit
-  // pixels, else a 32-bit copy blitted onto it.
+  // pixels, else a 32-bit copy blitted onto it or streamed to the texture.
   SDL_Surface* canvas_ = nullptr;
   SDL_Surface* own_canvas_ = nullptr;
   ChannelShifts shifts_;
