@@ -1,6 +1,10 @@
 #include "app/usage_record.h"
 
+#include <optional>
+#include <utility>
+
 #include "pc/errors.h"
+#include "pc/pc.h"
 #include "program/number_text.h"
 
 namespace kelpo {
@@ -14,6 +18,23 @@ void RequireRoomInRecord(size_t text_length) {
   if (text_length + kLengthBytes > kUsageRecordLength) throw RunTimeError{kBadRecordLength};
 }
 
+// Another start that counts holds the program file for a moment. The wait
+// for it passes like a Delay, at step boundaries, so the End key and Ctrl+C
+// work while it waits; a holder that never lets go (a start stopped in the
+// middle, another program) makes this start give up, with nothing written.
+constexpr int64_t kHolderWaitUs = 10'000'000;
+constexpr int64_t kHolderLookUs = 10'000;
+
+RecordFile OpenWhenFree(Pc& pc) {
+  for (int64_t waited_us = 0;; waited_us += kHolderLookUs) {
+    std::optional<RecordFile> record = pc.files.TryOpenRecordFile(kProgramFileName, kUsageRecordLength);
+    if (record) return std::move(*record);
+    if (waited_us >= kHolderWaitUs) throw RunTimeError{kPathFileAccessError};
+    pc.clock.Advance(kHolderLookUs);
+    pc.Step();
+  }
+}
+
 }  // namespace
 
 void CountRun(Program& program) {
@@ -22,7 +43,7 @@ void CountRun(Program& program) {
   // 53 when not); a record-file open is not relied on to refuse a new file.
   files.OpenTextFile(kProgramFileName).Close();
 
-  RecordFile record = files.OpenRecordFile(kProgramFileName, kUsageRecordLength);
+  RecordFile record = OpenWhenFree(program.pc);
   const std::string length_bytes = record.ReadRecord(kUsageRecordNumber, 0, kLengthBytes);
   const size_t stored_length = static_cast<uint8_t>(length_bytes[0]) |
                                static_cast<uint8_t>(length_bytes[1]) << 8;

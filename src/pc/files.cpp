@@ -8,11 +8,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
 
 #include "pc/errors.h"
+#include "pc/file_identity.h"
 
 namespace kelpo {
 
@@ -77,18 +80,57 @@ int OpenOrFail(const std::string& path, int flags) {
   return fd;
 }
 
-// A directory opened as a file is no file the program can read.
-void RequireRegularFile(int& fd) {
+// Opens a file for reading without ever waiting. Only a regular file is one
+// the program can read: a folder is not, and a FIFO, a socket or a device in
+// a file's place would hold the open or the reads until some other program
+// acted, so each is refused as a path/file access error. The file is looked
+// at before the open, so that no device is opened at all, and after it, in
+// case it was swapped meanwhile; O_NONBLOCK does nothing to a regular file.
+// no_follow: a symbolic link is refused too.
+int OpenRegularFile(int folder_fd, const std::string& path, bool no_follow) {
   struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    const int os_error = errno;
-    CloseFd(fd);
-    FailWithErrno(os_error);
-  }
-  if (S_ISDIR(st.st_mode)) {
+  if (::fstatat(folder_fd, path.c_str(), &st, no_follow ? AT_SYMLINK_NOFOLLOW : 0) != 0) FailWithErrno(errno);
+  if (!S_ISREG(st.st_mode)) Fail(kPathFileAccessError);
+  const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (no_follow ? O_NOFOLLOW : 0);
+  int fd;
+  do {
+    fd = ::openat(folder_fd, path.c_str(), flags);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) FailWithErrno(errno);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     CloseFd(fd);
     Fail(kPathFileAccessError);
   }
+  return fd;
+}
+
+// Where a record file's name leads: itself, or for a symbolic link the file
+// the link points to (its folder and its name there). The program file may
+// be a link to the one copy that is counted; that file is replaced in its
+// own folder, so the link stays a link. The kernel follows the link once, to
+// apply its own rules for links in shared folders; the file opened later is
+// checked against that one.
+struct RecordTarget {
+  std::string folder;
+  std::string name;
+  std::string path;
+  std::optional<struct stat> through_link;  // the file the link led to
+};
+
+RecordTarget TargetOf(const std::string& folder, std::string_view name) {
+  RecordTarget target{folder, std::string(name), PathInFolder(folder, name), std::nullopt};
+  struct stat st {};
+  if (::lstat(target.path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
+  if (::stat(target.path.c_str(), &st) != 0) FailWithErrno(errno);
+  char* resolved = ::realpath(target.path.c_str(), nullptr);
+  if (resolved == nullptr) FailWithErrno(errno);
+  target.path = resolved;
+  std::free(resolved);
+  const size_t slash = target.path.rfind('/');
+  target.folder = slash == 0 ? "/" : target.path.substr(0, slash);
+  target.name = target.path.substr(slash + 1);
+  target.through_link = st;
+  return target;
 }
 
 // Reads exactly count bytes from offset, fewer only where the file ends.
@@ -272,8 +314,7 @@ void TextFile::Close() { impl_.reset(); }
 
 TextFile Files::OpenTextFile(std::string_view name) {
   auto impl = std::make_unique<TextFile::Impl>();
-  impl->fd = OpenOrFail(PathInFolder(folder_, name), O_RDONLY);
-  RequireRegularFile(impl->fd);
+  impl->fd = OpenRegularFile(AT_FDCWD, PathInFolder(folder_, name), false);
   return TextFile(std::move(impl));
 }
 
@@ -341,12 +382,10 @@ struct RecordFile::Impl {
     int os_error = seams->write_fault.value_or(0);
     seams->write_fault.reset();
     if (os_error == 0) os_error = WriteAll(temp_fd, contents.data(), contents.size());
-    if (os_error == 0 && ::fchmod(temp_fd, old_stat.st_mode & 07777) != 0) os_error = errno;
-    // The owner is kept where the system allows it; a file made by someone
-    // else's start otherwise becomes this user's, which does no harm.
-    if (os_error == 0 && (old_stat.st_uid != ::geteuid() || old_stat.st_gid != ::getegid())) {
-      [[maybe_unused]] const int ignored = ::fchown(temp_fd, old_stat.st_uid, old_stat.st_gid);
-    }
+    // The new file must be the old one in all but its bytes; where it cannot
+    // be (another user's start, an attribute the file system refuses), the
+    // write is refused as a write-protected disk refuses it.
+    if (os_error == 0 && !CarryIdentity(fd, temp_fd)) os_error = EACCES;
     if (os_error == 0) os_error = FlushToDisk(temp_fd, seams->flush_fault);
     if (os_error == 0 && unnamed) os_error = GiveName(temp_fd, temp_path);
     // The new file is only held for reading once it takes the old one's name:
@@ -390,22 +429,41 @@ void RecordFile::WriteRecord(int64_t n, int offset_in_record, std::string_view b
 void RecordFile::Close() { impl_.reset(); }
 
 RecordFile Files::OpenRecordFile(std::string_view name, int record_length) {
+  return *OpenRecord(name, record_length, true);
+}
+
+std::optional<RecordFile> Files::TryOpenRecordFile(std::string_view name, int record_length) {
+  return OpenRecord(name, record_length, false);
+}
+
+std::optional<RecordFile> Files::OpenRecord(std::string_view name, int record_length, bool wait) {
   if (record_length < 1 || record_length > 32767) Fail(kBadRecordLength);
+  RecordTarget target = TargetOf(folder_, name);
   auto impl = std::make_unique<RecordFile::Impl>();
-  impl->folder = folder_;
-  impl->name = std::string(name);
-  impl->path = PathInFolder(folder_, name);
+  impl->folder = std::move(target.folder);
+  impl->name = std::move(target.name);
+  impl->path = std::move(target.path);
   impl->record_length = record_length;
   impl->seams = seams_;
-  impl->folder_fd = OpenOrFail(folder_, O_RDONLY | O_DIRECTORY);
-  while (::flock(impl->folder_fd, LOCK_EX) != 0) {
+  impl->folder_fd = OpenOrFail(impl->folder, O_RDONLY | O_DIRECTORY);
+  while (::flock(impl->folder_fd, wait ? LOCK_EX : LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK) return std::nullopt;
     if (errno != EINTR) FailWithErrno(errno);
   }
-  RemoveLeftoverTemporaries(folder_, name);
-  impl->fd = OpenOrFail(impl->path, O_RDONLY);
-  RequireRegularFile(impl->fd);
+  RemoveLeftoverTemporaries(impl->folder, impl->name);
+  impl->fd = OpenRegularFile(impl->folder_fd, impl->name, true);
+  if (target.through_link) {
+    // The link was pointed elsewhere between the two looks.
+    struct stat now {};
+    if (::fstat(impl->fd, &now) != 0 || now.st_dev != target.through_link->st_dev ||
+        now.st_ino != target.through_link->st_ino) {
+      Fail(kPathFileAccessError);
+    }
+  }
   return RecordFile(std::move(impl));
 }
+
+void LetOversizedWritesFail() { std::signal(SIGXFSZ, SIG_IGN); }
 
 Files::Files(std::string folder) : folder_(std::move(folder)) {}
 

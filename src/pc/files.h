@@ -37,10 +37,14 @@ class TextFile {
 // (from 1) is the record_length bytes at offset (n - 1) * record_length;
 // bytes beyond the end of the file read as zero. Writing replaces the file
 // whole (new contents to a temporary file in the same folder, flushed, renamed
-// over the old one with its mode kept), so a crash leaves the old contents or
-// the new ones, never a torn file; this also works for a program file that
-// is running. Opens from one process exclude each other until Close, so
-// starts at the same moment each see the other's write.
+// over the old one), so a crash leaves the old contents or the new ones,
+// never a torn file; this also works for a program file that is running. The
+// new file keeps the old one's owner, group, mode and extended attributes,
+// or the write is refused (error 70); it is a new inode, so hard links to the
+// old file keep the old contents. A symbolic link is followed: the file it
+// points to is replaced, in its own folder. Opens from one process exclude
+// each other until Close, so starts at the same moment each see the other's
+// write.
 class RecordFile {
  public:
   ~RecordFile();
@@ -72,8 +76,13 @@ class Files {
   // Files are looked up in folder ("." for the current directory).
   explicit Files(std::string folder = ".");
 
+  // Only a regular file opens: a folder, FIFO, socket or device in its
+  // place is error 75, found without waiting.
   TextFile OpenTextFile(std::string_view name);
+  // Waits while another holder has the file open.
   RecordFile OpenRecordFile(std::string_view name, int record_length);
+  // Nothing, at once, while another holder has the file open.
+  std::optional<RecordFile> TryOpenRecordFile(std::string_view name, int record_length);
 
   const std::string& Folder() const { return folder_; }
 
@@ -90,11 +99,17 @@ class Files {
   void UseNamedTemporaryFiles() { seams_->named_temporaries = true; }
 
  private:
+  std::optional<RecordFile> OpenRecord(std::string_view name, int record_length, bool wait);
+
   std::string folder_;
   std::shared_ptr<RecordWriteSeams> seams_ = std::make_shared<RecordWriteSeams>();
 };
 
 // The error number for an operating-system error (errno), from the one table.
 int16_t ErrorNumberFor(int os_error);
+
+// A write beyond the file-size limit (ulimit -f) fails with EFBIG, a disk
+// full to the program, instead of ending the process. Once, at the start.
+void LetOversizedWritesFail();
 
 }  // namespace kelpo

@@ -2,8 +2,8 @@
 // endless line, NUL bytes, lines ended by CR alone or a last line with no
 // end. Each whole run ends as the loading rules say, and reads through a
 // fixed buffer: the run's memory does not grow with the file. Huge contents
-// come through a named pipe from a writer process, so the test needs no disk
-// room for them; a sparse file stands for a huge file of zeros.
+// are written in pieces, never held whole by the test; a sparse file stands
+// for a huge file of zeros.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <array>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -39,7 +38,7 @@ constexpr size_t kMiB = 1024 * 1024;
 enum class Made {
   kFile,    // the bytes as given
   kSparse,  // a file of `bytes` zeros that takes no disk room
-  kPipe,    // the pattern repeated to `bytes`, written into a named pipe
+  kRepeated,  // the pattern repeated to `bytes`
 };
 
 struct BadFile {
@@ -74,22 +73,21 @@ std::string Loaded(const Outcome& outcome, int line) {
   return std::string(outcome.loaded[line].data(), outcome.loaded_bytes[line]);
 }
 
-// Writes the pattern repeated to bytes into the pipe at path; a reader that
-// stops early ends it (the broken pipe).
-pid_t StartPipeWriter(const std::string& path, const std::string& pattern, size_t bytes) {
-  const pid_t pid = ::fork();
-  if (pid != 0) return pid;
-  std::signal(SIGPIPE, SIG_DFL);
-  const int fd = ::open(path.c_str(), O_WRONLY);
+// The pattern repeated to bytes, written to path a piece at a time.
+bool WriteRepeated(const std::string& path, const std::string& pattern, size_t bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return false;
   std::string chunk;
   while (chunk.size() < 64 * 1024) chunk += pattern;
-  for (size_t written = 0; written < bytes;) {
+  size_t written = 0;
+  while (written < bytes) {
     const size_t count = std::min(chunk.size(), bytes - written);
     const ssize_t put = ::write(fd, chunk.data(), count);
     if (put <= 0) break;
     written += static_cast<size_t>(put);
   }
-  ::_exit(0);
+  ::close(fd);
+  return written == bytes;
 }
 
 class BadDataFileTest : public KelpoRunTest, public ::testing::WithParamInterface<BadFile> {
@@ -105,9 +103,8 @@ class BadDataFileTest : public KelpoRunTest, public ::testing::WithParamInterfac
       case Made::kSparse:
         ASSERT_EQ(::truncate((Write(bad.file, ""), path.c_str()), static_cast<off_t>(bad.bytes)), 0);
         break;
-      case Made::kPipe:
-        ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
-        writer_ = StartPipeWriter(path, bad.pattern, bad.bytes);
+      case Made::kRepeated:
+        ASSERT_TRUE(WriteRepeated(path, bad.pattern, bad.bytes));
         break;
     }
   }
@@ -144,15 +141,6 @@ class BadDataFileTest : public KelpoRunTest, public ::testing::WithParamInterfac
     peak_rss_kb = usage.ru_maxrss;
     return outcome;
   }
-
-  ~BadDataFileTest() override {
-    if (writer_ > 0) {
-      ::kill(writer_, SIGKILL);
-      ::waitpid(writer_, nullptr, 0);
-    }
-  }
-
-  pid_t writer_ = -1;
 };
 
 TEST_P(BadDataFileTest, EndsAsTheLoadingRulesSayWithinBoundedMemory) {
@@ -195,11 +183,11 @@ const std::string kReport = "Vga Screen By: KELPO project";
 INSTANTIATE_TEST_SUITE_P(
     Files, BadDataFileTest,
     ::testing::Values(
-        BadFile{"HugeJokesFile", "KELPO.DAT", Made::kPipe, Coded("KNOCK KNOCK\nWHO IS THERE\n"), 200 * kMiB,
+        BadFile{"HugeJokesFile", "KELPO.DAT", Made::kRepeated, Coded("KNOCK KNOCK\nWHO IS THERE\n"), 200 * kMiB,
                 kExitNormal, kReport, {"KNOCK KNOCK", "WHO IS THERE"}},
         BadFile{"HugeJokesFileOfZeros", "KELPO.DAT", Made::kSparse, "", 200 * kMiB, kExitErrorReport, kError14,
                 {"", ""}},
-        BadFile{"EndlessJokeLine", "KELPO.DAT", Made::kPipe, Coded("A"), 100 * kMiB, kExitErrorReport, kError14,
+        BadFile{"EndlessJokeLine", "KELPO.DAT", Made::kRepeated, Coded("A"), 100 * kMiB, kExitErrorReport, kError14,
                 {"", ""}},
         BadFile{"BinaryJokesFile", "KELPO.DAT", Made::kFile, AllByteValues(), 4096, kExitErrorReport, kError5,
                 {"", ""}},
@@ -209,11 +197,11 @@ INSTANTIATE_TEST_SUITE_P(
                 kExitNormal, kReport, {"KNOCK", "WHO"}},
         BadFile{"JokesWithNoLastLineEnd", "KELPO.DAT", Made::kFile, Coded("KNOCK\nWHO"), 9, kExitNormal, kReport,
                 {"KNOCK", "WHO"}},
-        BadFile{"HugeMessageFileOfComments", "KELPO.ADV", Made::kPipe, "| a comment line of some length\n",
+        BadFile{"HugeMessageFileOfComments", "KELPO.ADV", Made::kRepeated, "| a comment line of some length\n",
                 200 * kMiB, kExitNormal, kReport, {"", ""}},
         BadFile{"HugeMessageFileOfZeros", "KELPO.ADV", Made::kSparse, "", 200 * kMiB, kExitErrorReport, kError14,
                 {"", ""}},
-        BadFile{"EndlessMessageLine", "KELPO.ADV", Made::kPipe, "A", 100 * kMiB, kExitErrorReport, kError14,
+        BadFile{"EndlessMessageLine", "KELPO.ADV", Made::kRepeated, "A", 100 * kMiB, kExitErrorReport, kError14,
                 {"", ""}},
         // Bytes 0-9, then LF; 11 and 12, then CR: two message lines.
         BadFile{"BinaryMessageFile", "KELPO.ADV", Made::kFile, AllByteValues(), 4096, kExitNormal, kReport,

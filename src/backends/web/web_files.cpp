@@ -150,6 +150,11 @@ RecordFile Files::OpenRecordFile(std::string_view name, int record_length) {
   return RecordFile(std::move(impl));
 }
 
+// The page is the only one that opens its store: the file is always free.
+std::optional<RecordFile> Files::TryOpenRecordFile(std::string_view name, int record_length) {
+  return OpenRecordFile(name, record_length);
+}
+
 Files::Files(std::string folder) : folder_(std::move(folder)) {}
 
 }  // namespace kelpo
