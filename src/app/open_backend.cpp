@@ -9,6 +9,7 @@
 
 #include "backends/terminal/plain_backend.h"
 #include "backends/terminal/terminal_backend.h"
+#include "backends/terminal/user_terminal.h"
 #include "backends/window/window_backend.h"
 #include "pc/fd_io.h"
 
@@ -47,10 +48,12 @@ std::unique_ptr<Backend> OpenUserBackend() {
     return saver;
   }
   // The window takes the terminal along: the text screen goes back to it.
-  std::unique_ptr<Backend> terminal = TerminalBackend::Open(STDIN_FILENO, STDOUT_FILENO);
+  const UserStreams streams = FindUserTerminal();
+  std::unique_ptr<Backend> terminal =
+      TerminalBackend::Open(streams.keys_fd, streams.screen_fd, streams.plain_copy_fd);
   if (auto window = TryOpenWindowBackend(terminal)) return window;
   if (terminal) return terminal;
-  return std::make_unique<PlainBackend>(STDIN_FILENO);
+  return std::make_unique<PlainBackend>(streams.keys_fd);
 }
 
 }  // namespace kelpo

@@ -10,6 +10,7 @@
 #include "pc/cp437.h"
 #include "pc/fd_io.h"
 #include "pc/pc.h"
+#include "pc/plain_text.h"
 
 namespace kelpo {
 
@@ -39,13 +40,14 @@ int LastWrittenRow(const TextScreen& text) {
 
 }  // namespace
 
-std::unique_ptr<TerminalBackend> TerminalBackend::Open(int in_fd, int out_fd) {
+std::unique_ptr<TerminalBackend> TerminalBackend::Open(int in_fd, int out_fd, int plain_copy_fd) {
   if (!isatty(in_fd) || !isatty(out_fd)) return nullptr;
   const TerminalCaps caps = ReadTerminalCaps(std::getenv("TERM"), std::getenv("COLORTERM"));
   // A terminal that cannot place its cursor gets the plain text a file gets.
   if (!caps.draws_screens) return nullptr;
   std::unique_ptr<TerminalBackend> backend(new TerminalBackend(in_fd, out_fd, caps));
   if (!backend->session_.Begin(in_fd, out_fd)) return nullptr;
+  backend->plain_copy_fd_ = plain_copy_fd;
   backend->FindCursor();
   return backend;
 }
@@ -219,8 +221,15 @@ void TerminalBackend::Poll(Pc& pc) {
   }
 }
 
+void TerminalBackend::CopyPlain(const Pc& pc) {
+  if (plain_copy_fd_ < 0 || pc.text.Generation() == copied_generation_) return;
+  copied_generation_ = pc.text.Generation();
+  WriteAll(plain_copy_fd_, PlainTextRows(pc.text));
+}
+
 void TerminalBackend::WaitForInput(Pc& pc, int64_t wait_us) {
   Attach(pc);
+  if (pc.Mode() == DisplayMode::kText) CopyPlain(pc);
   TakeResize();
   next_frame_wall_us_ = 0;
   Present(pc);
@@ -244,6 +253,7 @@ void TerminalBackend::ProgramEnding(Pc& pc, int /*exit_code*/) {
   ended_ = true;
   Attach(pc);
   next_frame_wall_us_ = 0;
+  if (pc.Mode() == DisplayMode::kText) CopyPlain(pc);
   if (layout_ == Layout::kGraphics) {
     // The alternate screen goes, and the user's own comes back with the
     // cursor where it was.

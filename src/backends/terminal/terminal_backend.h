@@ -27,8 +27,10 @@ namespace kelpo {
 
 class TerminalBackend : public Backend {
  public:
-  // Takes over the terminal on in_fd/out_fd; nullptr when it is no terminal.
-  static std::unique_ptr<TerminalBackend> Open(int in_fd, int out_fd);
+  // Takes over the terminal on in_fd/out_fd; nullptr when it is no terminal
+  // or one that cannot place its cursor. With plain_copy_fd, each screen
+  // that waits for a key and the last one also go there as plain text.
+  static std::unique_ptr<TerminalBackend> Open(int in_fd, int out_fd, int plain_copy_fd = -1);
 
   void Poll(Pc& pc) override;
   void WaitForInput(Pc& pc, int64_t wait_us) override;
@@ -43,6 +45,9 @@ class TerminalBackend : public Backend {
   };
 
   TerminalBackend(int in_fd, int out_fd, const TerminalCaps& caps);
+  // The text screen as plain rows to the plain copy, unless it went there
+  // as it stands.
+  void CopyPlain(const Pc& pc);
   // Asks the terminal where its cursor is; keys typed meanwhile are kept as
   // typed ahead.
   void FindCursor();
@@ -87,6 +92,8 @@ class TerminalBackend : public Backend {
   bool repaint_graphics_ = false;
   bool in_alternate_screen_ = false;
   int64_t next_frame_wall_us_ = 0;
+  int plain_copy_fd_ = -1;
+  uint64_t copied_generation_ = ~uint64_t{0};
   bool ended_ = false;
 };
 

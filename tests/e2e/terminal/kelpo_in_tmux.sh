@@ -236,6 +236,31 @@ else
   fail "screen in a file: no plain exit report in the file"
 fi
 
+# --- Stdin redirected: the keys come from the terminal all the same ---
+# (Not through k, whose own stty would read the redirected stdin.)
+start_case
+type_line "echo \$\$ > shell.pid; stty -a > stty.before; echo | ./KELPO.EXE -T; echo \$? > exit.code; stty -a > stty.after"
+wait_for_raw_mode
+sleep 0.5
+keys End
+if wait_for_text "Times used"; then pass "stdin redirected: End from the terminal gives the report"; else fail "stdin redirected: no report"; fi
+check_ending "stdin redirected: ends with End" 0
+
+# --- Stdout redirected: the help on the terminal, its pages in the file ---
+start_case
+run_kelpo "-? > help.txt"
+if wait_for_text "More? No, Yes"; then pass "stdout redirected: the help shows on the terminal"; else fail "stdout redirected: no help on the terminal"; fi
+keys y
+wait_for_text "MANUAL"
+keys y
+check_ending "stdout redirected: the help ends" 0
+if [ "$(grep -c "More? No, Yes" "$work/run/help.txt")" -ge 2 ] && grep -qF "KELPO COMMAND LINE:" "$work/run/help.txt" &&
+   grep -qF "MANUAL" "$work/run/help.txt" && ! grep -q $'\x1b' "$work/run/help.txt"; then
+  pass "stdout redirected: both help pages in the file as plain text"
+else
+  fail "stdout redirected: the file lacks the help's pages"
+fi
+
 # --- The graphics show in half blocks, ended with any key ---
 start_case
 run_kelpo ""
@@ -394,6 +419,28 @@ start_case
 rm -f "$work/run/KELPO.DAT"
 run_kelpo ""
 check_ending "a missing KELPO.DAT ends the program with its message" 2
+
+# --- No terminal at all (setsid), stdin at its end: nothing waits for ever ---
+tmux -L "$socket" kill-server 2>/dev/null
+rm -rf "$work/run"
+mkdir -p "$work/run"
+cp "$program_dir"/* "$work/run/"
+if (cd "$work/run" && timeout 20 setsid -w ./KELPO.EXE -? < /dev/null > eof.txt 2>&1) &&
+   [ "$(grep -c "More? No, Yes" "$work/run/eof.txt")" -ge 2 ] && grep -qF "MANUAL" "$work/run/eof.txt"; then
+  pass "no terminal, stdin at its end: both help pages written, then the end"
+else
+  fail "no terminal, stdin at its end: the help waits or is not written"
+fi
+
+# --- Floods on stdin with no terminal: memory stays small ---
+for source in "yes" "cat /dev/zero"; do
+  peak_kb=$(cd "$work/run" && $source | timeout 5 setsid -w /usr/bin/time -f "%M" ./KELPO.EXE -? 2>&1 >/dev/null | tail -1)
+  if [ -n "$peak_kb" ] && [ "$peak_kb" -lt 65536 ]; then
+    pass "flood from '$source': peak memory ${peak_kb} KB"
+  else
+    fail "flood from '$source': peak memory '${peak_kb}' KB"
+  fi
+done
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
