@@ -105,10 +105,17 @@ class Browser:
             time.sleep(0.05)
         raise RuntimeError(f"waited in vain for {expression}")
 
-    def press(self, code, key, key_code):
+    def press(self, code, key, key_code, modifiers=0):
+        """A key pressed and let go; modifiers: 1 Alt, 2 Ctrl, 4 Meta, 8 Shift."""
         for kind in ("rawKeyDown", "keyUp"):
             self.call("Input.dispatchKeyEvent", type=kind, code=code, key=key,
-                      windowsVirtualKeyCode=key_code)
+                      windowsVirtualKeyCode=key_code, modifiers=modifiers)
+
+    def double_click(self, x, y):
+        for count in (1, 2):
+            for kind in ("mousePressed", "mouseReleased"):
+                self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button="left",
+                          clickCount=count)
 
     def screenshot(self):
         data = self.call("Page.captureScreenshot", format="png")["data"]

@@ -111,11 +111,26 @@ def main():
         kept = browser.evaluate("localStorage.getItem('KELPO/KELPO.ADV')")
         assert kept == "HELLO THERE\r\nFROM THE PAGE\r\n", f"kept {kept!r}"
 
+    def fullscreen_by_double_click_and_alt_enter():
+        browser.open(site.url)
+        browser.wait_for("document.body.dataset.state === 'running'")
+        x, y = browser.evaluate(
+            "(() => { const r = document.getElementById('screen').getBoundingClientRect();"
+            " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+        browser.double_click(x, y)
+        browser.wait_for("document.fullscreenElement !== null", seconds=5)
+        browser.press("Enter", "Enter", 13, modifiers=1)
+        browser.wait_for("document.fullscreenElement === null", seconds=5)
+        # Alt+Enter is the page's: the show goes on.
+        assert browser.evaluate("document.body.dataset.state") == "running"
+
     try:
         check("the exit report counts each load of the page", counts_each_load)
         check("a seeded still is the headless snapshot of that moment", seeded_still_matches_headless)
         check("a message that cannot be drawn gets a note and the show runs", bad_message_noted_show_runs)
         check("a message that can be drawn is kept as the message file", good_message_kept)
+        check("a double click goes fullscreen and Alt+Enter comes back",
+              fullscreen_by_double_click_and_alt_enter)
     finally:
         browser.close()
         site.close()
