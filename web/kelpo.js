@@ -122,7 +122,8 @@ export class Kelpo {
 
   // Why a line of the user's own message cannot be shown, or null.
   messageProblem(line) {
-    if ([...line].some((c) => c.codePointAt(0) > 255)) return `"${[...line].find((c) => c.codePointAt(0) > 255)}" cannot be drawn`;
+    const wide = [...line].find((c) => c.codePointAt(0) > 255);
+    if (wide !== undefined) return `"${wide}" cannot be drawn`;
     const bytes = this.copyIn(bytesOf(line));
     const problem = this.exports.kelpo_message_problem(this.run_, bytes, line.length);
     this.exports.kelpo_free(bytes);

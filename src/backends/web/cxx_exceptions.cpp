@@ -34,9 +34,11 @@ ThrownHeader* HeaderOf(void* object) {
 
 extern "C" {
 
+// The C++ runtime's own state, which a C++ library keeps once a thread (the
+// page has one): the program's objects never see it.
+//
 // Set by the page's invoke when a call it made threw: the compiler's code
-// reads and clears it after every invoke. The ABI wants it in memory by this
-// name, so it is the one global the page's C++ runtime keeps.
+// reads and clears it after every invoke, by this name.
 uintptr_t __THREW__ = 0;
 // The innermost exception a catch block holds, for rethrow and end of catch.
 static ThrownHeader* caught_top = nullptr;
