@@ -3,7 +3,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -303,6 +306,35 @@ TEST_F(FilesTest, LeftoverOfAWriteCutShortIsRemovedAtTheNextOpen) {
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{".OTHER.EXE.new-a1b2c3", "PROG.EXE"}));
   EXPECT_EQ(file.ReadRecord(1, 0, 3), "old");
+}
+
+// A FIFO, a socket or a device where a file should be is refused at once:
+// opening or reading it would wait for another program.
+TEST_F(FilesTest, NoRegularFileIsRefusedWithoutWaiting) {
+  ASSERT_EQ(::mkfifo(PathOf("FIFO").c_str(), 0644), 0);
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", PathOf("SOCKET").c_str());
+  ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ::close(sock);
+  ASSERT_EQ(::symlink("/dev/zero", PathOf("DEVICE").c_str()), 0);
+  Files files(folder_);
+  for (const char* name : {"FIFO", "SOCKET", "DEVICE"}) {
+    EXPECT_EQ(ErrorOf([&] { files.OpenTextFile(name); }), kPathFileAccessError) << name;
+    EXPECT_EQ(ErrorOf([&] { files.OpenRecordFile(name, 10); }), kPathFileAccessError) << name;
+  }
+}
+
+TEST_F(FilesTest, TryOpenGivesNothingWhileAnotherHoldsTheFile) {
+  Write("REC.BIN", "x");
+  Files files(folder_);
+  RecordFile holder = files.OpenRecordFile("REC.BIN", 10);
+  EXPECT_FALSE(files.TryOpenRecordFile("REC.BIN", 10).has_value());
+  holder.Close();
+  std::optional<RecordFile> file = files.TryOpenRecordFile("REC.BIN", 10);
+  ASSERT_TRUE(file.has_value());
+  EXPECT_EQ(file->ReadRecord(1, 0, 1), "x");
 }
 
 TEST_F(FilesTest, RecordFileErrors) {
