@@ -1,5 +1,6 @@
 #include "backends/window/window_presenter.h"
 
+#include "backends/window/adopted_window.h"
 #include "backends/window/window_identity.h"
 
 namespace kelpo {
@@ -33,7 +34,9 @@ bool WindowPresenter::Adopt(uintptr_t window_id) {
   if (window_ != nullptr) return true;
   window_ = SDL_CreateWindowFrom(reinterpret_cast<const void*>(window_id));
   invalid_ = true;
-  return window_ != nullptr;
+  if (window_ == nullptr) return false;
+  WatchAdoptedWindow(window_);
+  return true;
 }
 
 void WindowPresenter::Close() {
