@@ -7,13 +7,15 @@
 #     black bars (the banners' blues and oranges, then the effects)
 #   - xscreensaver-command -deactivate: KELPO.EXE is gone within a second,
 #     has printed nothing, and the start counted
-#   - SIGTERM ends a saver with exit code 0
+#   - in a preview window that grows, the picture follows its size; SIGTERM
+#     ends a saver with exit code 0
 #
-#   xscreensaver_e2e.sh BUILD_DIR X11_PROBE
+#   xscreensaver_e2e.sh BUILD_DIR X11_PROBE SAVER_HOST
 set -uo pipefail
 
 build_dir=$(realpath "${1:?usage: xscreensaver_e2e.sh BUILD_DIR X11_PROBE}")
-probe=$(realpath "${2:?usage: xscreensaver_e2e.sh BUILD_DIR X11_PROBE}")
+probe=$(realpath "${2:?usage: xscreensaver_e2e.sh BUILD_DIR X11_PROBE SAVER_HOST}")
+saver_host=$(realpath "${3:?usage: xscreensaver_e2e.sh BUILD_DIR X11_PROBE SAVER_HOST}")
 work=$(mktemp -d)
 chmod 755 "$work"
 xvfb_pid=
@@ -76,9 +78,14 @@ root=$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
 in_home=("${as_user[@]}" env -u XDG_DATA_HOME HOME="$home" DISPLAY="$DISPLAY")
 folder=$home/.local/share/kelpo
 count() { dd if="$folder/KELPO.EXE" bs=1 skip=119992 count=8 status=none | tr -d '\0 '; }
-# A KELPO.EXE that has ended may wait a moment as a zombie for xscreensaver
-# to collect its exit status; it is no longer running.
-kelpo_pids() { pgrep -r R,S,D,T -u "$user" -x KELPO.EXE; }
+# This test's KELPO.EXE, in the user's folder (other runs of the tests may
+# have theirs on the same machine). One that has ended may wait a moment as
+# a zombie for its parent to collect its exit status; it no longer runs.
+kelpo_pids() {
+  for pid in $(pgrep -r R,S,D,T -u "$user" -x KELPO.EXE); do
+    [ "$(readlink "/proc/$pid/cwd" 2>/dev/null)" = "$folder" ] && echo "$pid"
+  done
+}
 
 # The user's folder, made by a first start from the command line.
 "${in_home[@]}" env -u DISPLAY "$prefix/bin/kelpo" -x </dev/null >/dev/null 2>&1
@@ -113,8 +120,13 @@ lit_columns() {
     [ "$("$probe" pixel "$root" "$x" "$banner_row")" = 000000 ] || echo "$x"
   done
 }
-first_lit=$(lit_columns $(seq 100 125) | head -1)
-last_lit=$(lit_columns $(seq 1155 1180) | tail -1)
+# The banner is drawn a character at a time: look until it is whole.
+for _ in $(seq 30); do
+  first_lit=$(lit_columns $(seq 100 125) | head -1)
+  last_lit=$(lit_columns $(seq 1155 1180) | tail -1)
+  [ -n "$last_lit" ] && [ "$last_lit" -ge 1150 ] && break
+  sleep 0.1
+done
 [ -n "$first_lit" ] && [ "$first_lit" -ge 107 ] && [ "$first_lit" -le 115 ] ||
   fail "the picture does not start at display column 107 (first lit column '$first_lit')"
 [ -n "$last_lit" ] && [ "$last_lit" -ge 1150 ] && [ "$last_lit" -le 1172 ] ||
@@ -148,17 +160,46 @@ pgrep -u "$user" -f "$prefix/bin/kelpo" >/dev/null && fail "the launcher is left
 [ -s "$home/kelpo.err" ] && fail "the saver printed on stderr: $(head -c 200 "$home/kelpo.err")"
 [ "$(count)" = 2 ] || fail "the saver's start did not count (count '$(count)', not 2)"
 
-# SIGTERM ends a saver at once with exit code 0 (here drawing on the root
-# window, named by --window-id).
-"${in_home[@]}" "$prefix/bin/kelpo" --window-id "$root" >"$work/term.out" 2>&1 &
-term_pid=$!
-for _ in $(seq 100); do [ -n "$(kelpo_pids)" ] && break; sleep 0.1; done
-sleep 1
-kill -TERM "$term_pid"
-wait "$term_pid"
+# A preview, as a settings dialog shows one: a small window that grows
+# while the show runs in it; the picture follows it (a 400x300 window holds
+# the 320x200 screen at 1.25 by 1.5). Then SIGTERM ends the saver at once
+# with exit code 0.
+coproc host { "$saver_host" 160 120; }
+read -r -t 10 -u "${host[0]}" preview || fail "the preview window did not open"
+"${in_home[@]}" "$prefix/bin/kelpo" --window-id "$preview" >"$work/preview.out" 2>&1 &
+preview_pid=$!
+# The titles in the first size (the maker banner on window row 63 of 120),
+# then the window grows under the running show.
+small_lit=
+for _ in $(seq 300); do
+  "$probe" colours "$preview" 63 2>/dev/null | grep -qv '^000000$' && { small_lit=1; break; }
+  sleep 0.1
+done
+[ -n "$small_lit" ] || fail "the preview shows no titles at its first size"
+echo "400 300" >&"${host[1]}"
+# The maker banner's rows 101-109 fall on window rows 151-165, and it spans
+# the width: lit near both edges of the grown window, where a picture left
+# at the first size would leave it black. (The last step to the window's
+# size is smoothed, so the colours there are blends.)
+lit_in_preview() {
+  for x in "$@"; do
+    [ "$("$probe" pixel "$preview" "$x" 158 2>/dev/null)" = 000000 ] || echo "$x"
+  done
+}
+for _ in $(seq 100); do
+  first_lit=$(lit_in_preview $(seq 0 12) | head -1)
+  last_lit=$(lit_in_preview $(seq 370 399) | tail -1)
+  [ -n "$first_lit" ] && [ -n "$last_lit" ] && [ "$last_lit" -ge 380 ] && break
+  sleep 0.1
+done
+[ -n "$first_lit" ] && [ -n "$last_lit" ] && [ "$last_lit" -ge 380 ] ||
+  fail "the picture does not fill the grown preview (lit from '$first_lit' to '$last_lit')"
+kill -TERM "$preview_pid"
+wait "$preview_pid"
 code=$?
 [ "$code" = 0 ] || fail "SIGTERM: exit code $code, not 0"
-[ -s "$work/term.out" ] && fail "SIGTERM: printed $(head -c 200 "$work/term.out")"
+[ -s "$work/preview.out" ] && fail "the preview printed $(head -c 200 "$work/preview.out")"
+exec {host[1]}>&-
 
 if [ "$failures" -gt 0 ]; then
   echo "--- xscreensaver's log:"
