@@ -371,7 +371,14 @@ async function startPage() {
     if (startMs === null || now - startMs - kelpo.programMs() > kLongestFrameMs) {
       startMs = now - kelpo.programMs();
     }
-    kelpo.run(now - startMs);
+    try {
+      kelpo.run(now - startMs);
+    } catch (error) {
+      // The run cannot go on (kelpo.wasm stopped): say so, keep the picture.
+      note.textContent = `KELPO stopped: ${error.message ?? error}`;
+      document.body.dataset.state = 'stopped';
+      return;
+    }
     paint();
     if (kelpo.ended) {
       document.body.dataset.state = 'ended';
@@ -383,4 +390,9 @@ async function startPage() {
   requestAnimationFrame(frame);
 }
 
-if (typeof document !== 'undefined') startPage();
+if (typeof document !== 'undefined') {
+  startPage().catch((error) => {
+    document.getElementById('note').textContent = `KELPO could not start: ${error.message ?? error}`;
+    document.body.dataset.state = 'stopped';
+  });
+}
