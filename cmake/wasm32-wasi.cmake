@@ -19,7 +19,6 @@ set(CMAKE_SYSROOT /usr)
 set(CMAKE_CXX_FLAGS_INIT "-mmutable-globals -fexceptions -mllvm -enable-emscripten-cxx-exceptions")
 # No main: the page calls in (a WASI reactor).
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-mexec-model=reactor")
-set(CMAKE_EXECUTABLE_SUFFIX ".wasm")
 
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
