@@ -2,6 +2,8 @@
 # libc++-14-dev-wasm32, libclang-rt-14-dev-wasm32 and lld-14:
 #   cmake -S . -B build-web -DCMAKE_TOOLCHAIN_FILE=cmake/wasm32-wasi.cmake
 set(CMAKE_SYSTEM_NAME WASI)
+# Platform/WASI.cmake beside this file says what the system is.
+list(APPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR})
 set(CMAKE_SYSTEM_VERSION 1)
 set(CMAKE_SYSTEM_PROCESSOR wasm32)
 
