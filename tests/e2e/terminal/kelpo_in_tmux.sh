@@ -420,6 +420,32 @@ rm -f "$work/run/KELPO.DAT"
 run_kelpo ""
 check_ending "a missing KELPO.DAT ends the program with its message" 2
 
+# --- Over a slow link (the terminal's input 0.5 s late): the late answer to
+# the start-up's cursor question is no key, so the show runs on until a key
+# and the help stays on page 1 ---
+slow_link=$(dirname "$0")/slow_link.py
+start_case
+type_line "python3 '$slow_link' 0.5 ./KELPO.EXE; echo \$? > exit.code"
+sleep 6
+if screen | grep -q "▀" && ! screen | grep -q "Times used"; then
+  pass "slow link: the show runs on"
+else
+  fail "slow link: the show ended by itself"
+fi
+keys q
+if wait_for_text "Times used"; then pass "slow link: a key ends the show"; else fail "slow link: no report after a key"; fi
+start_case
+type_line "python3 '$slow_link' 0.5 ./KELPO.EXE -?; echo \$? > exit.code"
+wait_for_text "More? No, Yes"
+sleep 2
+if screen | grep -qF "KELPO COMMAND LINE:" && ! screen | grep -q "MANUAL"; then
+  pass "slow link: the help stays on page 1"
+else
+  fail "slow link: the help went on by itself"
+fi
+keys n
+wait_for_file "$work/run/exit.code"
+
 # --- No terminal at all (setsid), stdin at its end: nothing waits for ever ---
 tmux -L "$socket" kill-server 2>/dev/null
 rm -rf "$work/run"
