@@ -6,6 +6,8 @@
 #     the report with the count 01; the second start counts 02
 #   - an upgrade (another KELPO.EXE installed) is brought into the folder
 #     and keeps the count and the user's message
+#   - four launchers at once, on the first start and after an upgrade, count
+#     every start and leave the folder whole
 #   - --help, --version, --folder, an unknown --option, switches handed on,
 #     an unset XDG_DATA_HOME, and a data home the user cannot write
 #
@@ -126,6 +128,30 @@ tail -c 11 "$folder/KELPO.EXE" | grep -q "new program" || fail "upgrade: the new
 # --- No XDG_DATA_HOME: the folder under HOME ----------------------------------
 env -u XDG_DATA_HOME HOME="$home" "$kelpo" -x </dev/null >/dev/null 2>&1
 [ -f "$home/.local/share/kelpo/KELPO.EXE" ] || fail "without XDG_DATA_HOME: no folder under ~/.local/share"
+
+# --- Launchers at the same moment: on the first start and on an upgrade -----
+together=$work/together
+count_in() { dd if="$together/kelpo/KELPO.EXE" bs=1 skip=119992 count=8 status=none | tr -d '\0 '; }
+start_four() {
+  for n in 1 2 3 4; do
+    HOME=$home XDG_DATA_HOME=$together "$kelpo" -x </dev/null >"$work/together.$n" 2>&1 &
+  done
+  wait
+  for n in 1 2 3 4; do
+    grep -qF "Unknown command" "$work/together.$n" || fail "$1: a launcher said $(cat "$work/together.$n")"
+  done
+}
+start_four "four first starts"
+[ "$(count_in)" = 4 ] || fail "four first starts: the count is '$(count_in)', not 4"
+[ -z "$(ls -A "$together" | grep -v '^kelpo$')" ] || fail "four first starts: left $(ls -A "$together")"
+chmod u+w "$prefix/lib/kelpo" "$prefix/lib/kelpo/KELPO.EXE"
+printf 'newer still' >>"$prefix/lib/kelpo/KELPO.EXE"
+chmod a-w "$prefix/lib/kelpo" "$prefix/lib/kelpo/KELPO.EXE"
+start_four "four starts after an upgrade"
+[ "$(count_in)" = 8 ] || fail "four starts after an upgrade: the count is '$(count_in)', not 8"
+tail -c 11 "$together/kelpo/KELPO.EXE" | grep -q "newer still" || fail "four starts after an upgrade: no new KELPO.EXE"
+[ -z "$(ls -A "$together/kelpo" | grep -v '^KELPO\.\(EXE\|DAT\|ADV\)$')" ] ||
+  fail "four starts after an upgrade: left $(ls -A "$together/kelpo")"
 
 # --- A data home the user cannot write ----------------------------------------
 mkdir -p "$work/locked"
