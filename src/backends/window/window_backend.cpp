@@ -88,7 +88,11 @@ class WindowBackend : public Backend, private PacedDisplay {
     watch_.Watch(presenter_.Window());
     return true;
   }
-  bool AdoptWindow(uintptr_t window_id) { return presenter_.Adopt(window_id); }
+  bool AdoptWindow(uintptr_t window_id) {
+    if (!presenter_.Adopt(window_id)) return false;
+    watch_.Watch(presenter_.Window());
+    return true;
+  }
 
   void Poll(Pc& pc) override;
   void WaitForInput(Pc& pc, int64_t wait_us) override;
@@ -309,6 +313,9 @@ bool WindowBackend::TakeEvents(Pc& pc) {
 void WindowBackend::EndForLostDisplay(Pc& pc) {
   ended_ = true;
   presenter_.Abandon();
+  // A saver's window goes when its owner is done with it (a settings
+  // dialog closing its preview): the saver's quiet end.
+  if (saver_) throw ProgramEnded{kExitNormal};
   if (terminal_) terminal_->ProgramEnding(pc, kExitDisplayLost);
   WriteAll(STDERR_FILENO, "KELPO.EXE: the display went away\n");
   throw ProgramEnded{kExitDisplayLost};
