@@ -8,7 +8,7 @@
 #   - xscreensaver-command -deactivate: KELPO.EXE is gone within a second,
 #     has printed nothing, and the start counted
 #   - in a preview window that grows, the picture follows its size; SIGTERM
-#     ends a saver with exit code 0
+#     ends a saver with exit code 0, and so does the preview window closing
 #
 #   xscreensaver_e2e.sh BUILD_DIR X11_PROBE SAVER_HOST
 set -uo pipefail
@@ -200,6 +200,24 @@ code=$?
 [ "$code" = 0 ] || fail "SIGTERM: exit code $code, not 0"
 [ -s "$work/preview.out" ] && fail "the preview printed $(head -c 200 "$work/preview.out")"
 exec {host[1]}>&-
+
+# The dialog closes its preview: the window goes, and the saver with it,
+# quietly and with exit code 0.
+coproc host { "$saver_host" 320 240; }
+read -r -t 10 -u "${host[0]}" preview || fail "the second preview window did not open"
+"${in_home[@]}" "$prefix/bin/kelpo" --window-id "$preview" >"$work/closed.out" 2>&1 &
+preview_pid=$!
+for _ in $(seq 300); do
+  "$probe" colours "$preview" 127 2>/dev/null | grep -qv '^000000$' && break
+  sleep 0.1
+done
+exec {host[1]}>&-
+for _ in $(seq 10); do kill -0 "$preview_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$preview_pid" 2>/dev/null && fail "the saver still runs a second after its window went"
+wait "$preview_pid"
+code=$?
+[ "$code" = 0 ] || fail "a closed preview: exit code $code, not 0"
+[ -s "$work/closed.out" ] && fail "a closed preview: printed $(head -c 200 "$work/closed.out")"
 
 if [ "$failures" -gt 0 ]; then
   echo "--- xscreensaver's log:"
