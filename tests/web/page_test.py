@@ -8,6 +8,7 @@ SNAPSHOT_PNG is the headless backend's picture of seed 4242 at 70000 ms;
 FONT_FILE the site's vga.font, for reading the text screen off the canvas.
 Prints "N passed, N failed" and exits 1 on any failure.
 """
+import json
 import os
 import re
 import sys
@@ -124,6 +125,23 @@ def main():
         # Alt+Enter is the page's: the show goes on.
         assert browser.evaluate("document.body.dataset.state") == "running"
 
+    def hidden_page_draws_nothing():
+        # Seed 4242 draws all the time from the end of the titles (4 s) on.
+        browser.open(site.url + "?seed=4242")
+        browser.wait_for("document.body.dataset.firstPictureMs !== undefined")
+        browser.wait_for("performance.now() > Number(document.body.dataset.firstPictureMs) + 4500")
+        canvas = "document.getElementById('screen').toDataURL()"
+        # Another tab in front hides this one: no frames, so the program
+        # neither runs nor draws, and it goes on once the page shows again.
+        other = browser.call("Target.createTarget", url="about:blank")["targetId"]
+        browser.wait_for("document.visibilityState === 'hidden'", seconds=5)
+        hidden_picture = browser.evaluate(canvas)
+        browser.wait_for(f"performance.now() > {browser.evaluate('performance.now()')} + 1500")
+        assert browser.evaluate(canvas) == hidden_picture, "the hidden page drew"
+        browser.call("Target.closeTarget", targetId=other)
+        browser.wait_for("document.visibilityState === 'visible'", seconds=5)
+        browser.wait_for(f"{canvas} !== {json.dumps(hidden_picture)}")
+
     try:
         check("the exit report counts each load of the page", counts_each_load)
         check("a seeded still is the headless snapshot of that moment", seeded_still_matches_headless)
@@ -131,6 +149,7 @@ def main():
         check("a message that can be drawn is kept as the message file", good_message_kept)
         check("a double click goes fullscreen and Alt+Enter comes back",
               fullscreen_by_double_click_and_alt_enter)
+        check("a hidden page draws nothing and goes on when shown", hidden_page_draws_nothing)
     finally:
         browser.close()
         site.close()
