@@ -4,8 +4,8 @@
 // canvas. Works without a page too (node): Kelpo.load and run() alone.
 
 // The run pauses inside kelpo.wasm and goes on from there: binaryen's
-// asyncify pass keeps the paused calls in a room of memory. Its states:
-const kNormal = 0;
+// asyncify pass keeps the paused calls in a room of memory. Its states
+// besides the normal one (0):
 const kUnwinding = 1;
 const kRewinding = 2;
 
@@ -104,11 +104,6 @@ export class Kelpo {
     const height = ex.kelpo_picture_height(this.run_);
     const rgba = new Uint8ClampedArray(ex.memory.buffer, ex.kelpo_picture(this.run_), width * height * 4);
     return { width, height, rgba, first: band & 0xffff, last: band >>> 16 };
-  }
-
-  // The graphics screen's attributes, one byte a pixel, 320 x 200.
-  graphicsPixels() {
-    return new Uint8Array(this.exports.memory.buffer, this.exports.kelpo_graphics_pixels(this.run_), 320 * 200);
   }
 
   // A key went down or up, by its place (KeyboardEvent.code); whether the

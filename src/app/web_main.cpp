@@ -71,6 +71,8 @@ __attribute__((export_name("kelpo_new"))) PageRun* KelpoNew(const uint8_t* glyph
   return new PageRun(std::move(font), start, std::string(tail, static_cast<size_t>(tail_length)));
 }
 
+// The room for the next pause, emptied: asyncify's header (next free byte,
+// end) and the room after it.
 __attribute__((export_name("kelpo_pause_room"))) uint8_t* KelpoPauseRoom(PageRun* run) {
   auto* header = reinterpret_cast<uint32_t*>(run->pause_room.get());
   header[0] = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(run->pause_room.get() + 8));
@@ -87,7 +89,6 @@ __attribute__((export_name("kelpo_run_until"))) void KelpoRunUntil(PageRun* run,
 // own. The page calls it again to go on after a pause.
 __attribute__((export_name("kelpo_run"))) int KelpoRun(PageRun* run) { return kelpo::RunKelpo(run->pc); }
 
-__attribute__((export_name("kelpo_ended"))) int KelpoEnded(PageRun* run) { return run->backend.Ended(); }
 __attribute__((export_name("kelpo_program_us"))) double KelpoProgramUs(PageRun* run) {
   return static_cast<double>(run->pc.clock.ProgramUs());
 }
@@ -106,11 +107,6 @@ __attribute__((export_name("kelpo_picture_width"))) int KelpoPictureWidth(PageRu
 __attribute__((export_name("kelpo_picture_height"))) int KelpoPictureHeight(PageRun* run) {
   return run->picture.Size().height;
 }
-// The graphics screen's attributes, one byte a pixel.
-__attribute__((export_name("kelpo_graphics_pixels"))) const uint8_t* KelpoGraphicsPixels(PageRun* run) {
-  return run->pc.graphics.Pixels().data();
-}
-
 // A key of the page's keyboard went down (down 1) or up (down 0), named by
 // its place (KeyboardEvent.code). Returns 1 when the PC keyboard has the key.
 __attribute__((export_name("kelpo_key"))) int KelpoKey(PageRun* run, const char* code, int code_length,

@@ -28,6 +28,8 @@ void WebBackend::ModeChanged(Pc&) { mode_changed_ = true; }
 
 bool WebBackend::TakeModeChanged() { return std::exchange(mode_changed_, false); }
 
-void WebBackend::ProgramEnding(Pc&, int) { ended_ = true; }
+// The page paints the last screen once the run has come back, and keeps it;
+// there is no display to give back.
+void WebBackend::ProgramEnding(Pc&, int) {}
 
 }  // namespace kelpo

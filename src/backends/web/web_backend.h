@@ -26,12 +26,10 @@ class WebBackend : public Backend {
   // Whether the display mode changed since the last call: the page then
   // paints the whole screen anew.
   bool TakeModeChanged();
-  bool Ended() const { return ended_; }
 
  private:
   int64_t until_us_ = 0;
   bool mode_changed_ = true;
-  bool ended_ = false;
 };
 
 }  // namespace kelpo
