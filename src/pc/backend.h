@@ -26,6 +26,10 @@ class Backend {
   // The program ends: show the last screen as it stands and give back the
   // display (terminal state, window) as it was found.
   virtual void ProgramEnding(Pc& pc, int exit_code) = 0;
+  // Another backend shows the run (the window beside the terminal it was
+  // started from): take the keys that have come here, without waiting and
+  // without showing anything.
+  virtual void TakeKeys(Pc& /*pc*/) {}
 };
 
 }  // namespace kelpo

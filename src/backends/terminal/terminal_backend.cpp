@@ -237,6 +237,8 @@ void TerminalBackend::WaitForInput(Pc& pc, int64_t wait_us) {
   TakeResize();
 }
 
+void TerminalBackend::TakeKeys(Pc& pc) { input_.Take(pc.keyboard, pacer_.WallUs()); }
+
 void TerminalBackend::ModeChanged(Pc& pc) {
   Attach(pc);
   if (pc.Mode() == DisplayMode::kGraphics) {

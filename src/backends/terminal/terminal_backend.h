@@ -36,6 +36,7 @@ class TerminalBackend : public Backend {
   void WaitForInput(Pc& pc, int64_t wait_us) override;
   void ModeChanged(Pc& pc) override;
   void ProgramEnding(Pc& pc, int exit_code) override;
+  void TakeKeys(Pc& pc) override;
 
  private:
   enum class Layout {

@@ -285,6 +285,13 @@ bool WindowBackend::SleepForInput(Pc& pc, int64_t sleep_us) {
 
 bool WindowBackend::TakeEvents(Pc& pc) {
   bool look_now = false;
+  // Keys typed in the terminal the show was started from count as the
+  // window's do: End, any key, Ctrl+C at once.
+  if (terminal_ && !saver_) {
+    const int buffered = pc.keyboard.BufferedKeys();
+    terminal_->TakeKeys(pc);
+    look_now = pc.keyboard.BufferedKeys() != buffered || pc.keyboard.EndKeyWaiting();
+  }
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     switch (event.type) {

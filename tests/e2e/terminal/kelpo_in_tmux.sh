@@ -427,7 +427,7 @@ slow_link=$(dirname "$0")/slow_link.py
 start_case
 type_line "python3 '$slow_link' 0.5 ./KELPO.EXE; echo \$? > exit.code"
 sleep 6
-if screen | grep -q "▀" && ! screen | grep -q "Times used"; then
+if [ ! -e "$work/run/exit.code" ] && ! screen | grep -q "Times used"; then
   pass "slow link: the show runs on"
 else
   fail "slow link: the show ended by itself"
@@ -445,6 +445,35 @@ else
 fi
 keys n
 wait_for_file "$work/run/exit.code"
+
+# --- The show in a window: keys typed in the terminal still count ---
+if command -v Xvfb >/dev/null; then
+  exec {display_fd}<> <(:)
+  Xvfb -displayfd "$display_fd" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  if read -r -t 10 -u "$display_fd" display_number; then
+    for key in End C-c; do
+      start_case
+      type_line "export DISPLAY=:$display_number"
+      run_kelpo ""
+      wait_for_raw_mode
+      sleep 3
+      [ -n "$(kelpo_pid)" ] && screen | grep -q "▀" && fail "window: the show is in the terminal, not the window"
+      keys "$key"
+      if [ "$key" = End ]; then
+        wait_for_text "Times used" && pass "window: End typed in the terminal gives the report" ||
+          fail "window: End typed in the terminal does nothing"
+        check_ending "window: ends with End from the terminal" 0
+      else
+        check_ending "window: Ctrl+C typed in the terminal ends at once" 130
+      fi
+    done
+  else
+    fail "window: Xvfb did not start"
+  fi
+  kill "$xvfb_pid" 2>/dev/null
+  wait "$xvfb_pid" 2>/dev/null
+fi
 
 # --- No terminal at all (setsid), stdin at its end: nothing waits for ever ---
 tmux -L "$socket" kill-server 2>/dev/null
