@@ -11,8 +11,8 @@ namespace kelpo {
 // (its app id), unless the user has named one.
 void NameApplicationForDesktop();
 
-// Gives a window KELPO's icon and, on X11, its WM_CLASS. Call it before the
-// window is first shown: desktops read the class when a window appears.
+// Gives a window KELPO's icon and, on X11, its WM_CLASS, as properties of
+// the window that desktops read also when they change after it appears.
 void NameWindowForDesktop(SDL_Window* window);
 
 }  // namespace kelpo

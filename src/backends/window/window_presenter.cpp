@@ -10,13 +10,11 @@ bool WindowPresenter::Open() {
   SDL_Rect usable{0, 0, 960, 720};
   SDL_GetDisplayUsableBounds(0, &usable);
   const PixelSize size = StartWindowSize({usable.w, usable.h});
-  // Hidden until the desktop has its icon and class.
   window_ = SDL_CreateWindow("KELPO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
-                             size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+                             size.height, SDL_WINDOW_RESIZABLE);
   invalid_ = true;
   if (window_ == nullptr) return false;
   NameWindowForDesktop(window_);
-  SDL_ShowWindow(window_);
   if (!ChooseWayToPresent()) {
     Close();
     return false;
