@@ -1,6 +1,9 @@
 #include "backends/window/window_presenter.h"
 
+#include <algorithm>
+
 #include "backends/window/adopted_window.h"
+#include "backends/window/desktop_fullscreen.h"
 #include "backends/window/window_identity.h"
 
 namespace kelpo {
@@ -49,14 +52,52 @@ void WindowPresenter::Close() {
   texture_ = nullptr;
   renderer_ = nullptr;
   texture_size_ = {};
+  covering_ = false;
   window_ = nullptr;
 }
 
 void WindowPresenter::ToggleFullscreen() {
   if (window_ == nullptr) return;
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  const bool sdl_full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  bool full = sdl_full;
+  switch (ReadDesktopFullscreen(window_)) {
+    case DesktopFullscreen::kNoWindowManager:
+      ToggleCoverScreen();
+      invalid_ = true;
+      return;
+    case DesktopFullscreen::kOn:
+      full = true;
+      break;
+    case DesktopFullscreen::kOff:
+      full = false;
+      break;
+    case DesktopFullscreen::kUnknown:
+      break;
+  }
+  // The window manager changed it last: SDL is told the state the window is
+  // in (a request the manager has already met) before it is asked to leave
+  // it, or the request would be taken for the state SDL still believes in.
+  if (full != sdl_full) SDL_SetWindowFullscreen(window_, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   invalid_ = true;
+}
+
+void WindowPresenter::ToggleCoverScreen() {
+  if (covering_) {
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    covering_ = false;
+    return;
+  }
+  SDL_Rect screen;
+  if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &screen) != 0) return;
+  SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+  SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+  SDL_SetWindowBordered(window_, SDL_FALSE);
+  SDL_SetWindowPosition(window_, screen.x, screen.y);
+  SDL_SetWindowSize(window_, screen.w, screen.h);
+  covering_ = true;
 }
 
 bool WindowPresenter::NeedsEverything(PixelSize screen) const {

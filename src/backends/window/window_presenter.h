@@ -45,6 +45,8 @@ class WindowPresenter {
     Close();
   }
   Uint32 WindowId() const { return window_ != nullptr ? SDL_GetWindowID(window_) : 0; }
+  // Into fullscreen or out of it, from the state the window is in as the
+  // desktop shows it, whoever changed it last.
   void ToggleFullscreen();
   // The window changed size or lost its contents: all is painted anew.
   void Invalidate() { invalid_ = true; }
@@ -66,6 +68,9 @@ class WindowPresenter {
   bool PrepareRenderer(PixelSize screen);
   // Hands the painted rects_ of the canvas to the display.
   bool HandOver();
+  // With no window manager: the window covers its screen without a border,
+  // or goes back to where and how large it was.
+  void ToggleCoverScreen();
 
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;
@@ -81,6 +86,8 @@ class WindowPresenter {
   ChannelShifts shifts_;
   SharpScaler scaler_;
   bool invalid_ = true;
+  bool covering_ = false;
+  SDL_Rect windowed_{};
   std::vector<SDL_Rect> rects_;
 };
 

@@ -4,7 +4,8 @@
 #   - the window, its title and size, and the title banners in their colours
 #     once the palette is set; End closes it and the report is in the terminal
 #   - closing the window ends the show as End does
-#   - Alt+Enter asks for fullscreen and is no key for the show
+#   - Alt+Enter (with no window manager) makes the window cover the screen,
+#     the picture at 4:3, and is no key for the show
 #   - with no terminal, the text screen shows in the window and stays after
 #     the end until a key is pressed
 #   - the window killed or destroyed from outside, or the X server ended:
@@ -167,17 +168,25 @@ else
   no_window
 fi
 
-# --- Alt+Enter asks for fullscreen and is no key for the show -------------
+# --- Alt+Enter fills the screen and is no key for the show ----------------
+# Xvfb has no window manager to ask: the window covers the 1280x1024 screen
+# by itself, the picture 1280x960 at 4:3 with bars of 32 rows above and
+# below, screen row y at window row 32 + (y + 0.5) * 4.8.
+full_row() { echo $(( 32 + (($1 * 10 + 5) * 48) / 100 )); }
 dir=$(folder alt-enter)
 start_in_terminal "$dir"
 if window=$(wait_window); then
-  "$probe" fullscreen-request "$window" 5 >"$work/fullscreen" &
-  listener=$!
-  for _ in $(seq 50); do grep -q listening "$work/fullscreen" && break; sleep 0.1; done
   # During the titles: a key now would end the show at its first cycle.
   xdotool key --window "$window" alt+Return
-  wait "$listener"
-  grep -q '^on$' "$work/fullscreen" || fail "Alt+Enter did not ask for fullscreen"
+  covered=
+  for _ in $(seq 30); do
+    [ "$(xdotool getwindowgeometry "$window" | awk '/Geometry/ { print $2 }')" = 1280x1024 ] && { covered=1; break; }
+    sleep 0.1
+  done
+  [ -n "$covered" ] || fail "Alt+Enter did not make the window cover the screen"
+  wait_colour "$window" "$(full_row 61)" 000092 || fail "fullscreen: no version banner in 000092 on screen row 61"
+  wait_colour "$window" "$(full_row 101)" F38A00 || fail "fullscreen: no maker banner in F38A00 on screen row 101"
+  "$probe" colours "$window" 16 | grep -qv '^000000$' && fail "fullscreen: the bar above the picture is not black"
   sleep 6  # the titles end and the show loop looks for a key
   xdotool search --name '^KELPO$' >/dev/null 2>&1 || fail "Alt+Enter ended the show as a key would"
   pane | grep -q "Terminated at" && fail "Alt+Enter brought the exit report"
