@@ -128,6 +128,8 @@ class WindowBackend : public Backend, private PacedDisplay {
   void PressEndForClose(Keyboard& keyboard);
   // Takes the screen's changes at program time now_us into the picture.
   void UpdatePicture(Pc& pc, int64_t now_us);
+  // Shows the picture's changes taken so far.
+  void ShowChanges(Pc& pc);
   // Sleeps until an event comes or wait_us pass; whether one came.
   bool WaitForEvent(int64_t wait_us);
 
@@ -195,7 +197,7 @@ void WindowBackend::ModeChanged(Pc& pc) {
   SDL_ShowCursor(pc.Mode() == DisplayMode::kGraphics ? SDL_DISABLE : SDL_ENABLE);
   presenter_.Invalidate();
   TakeEvents(pc);
-  if (PictureChanged(pc)) Present(pc);
+  Present(pc);
 }
 
 void WindowBackend::ProgramEnding(Pc& pc, int exit_code) {
@@ -220,7 +222,7 @@ void WindowBackend::ProgramEnding(Pc& pc, int exit_code) {
     const int64_t now_us = end_program_us + (pacer_.WallUs() - end_wall_us);
     if (!hidden_) {
       UpdatePicture(pc, now_us);
-      Present(pc);
+      ShowChanges(pc);
     }
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, static_cast<int>(NextBlinkChangeUs(now_us) / 1000) + 1) == 0) continue;
@@ -270,6 +272,14 @@ void WindowBackend::UpdatePicture(Pc& pc, int64_t now_us) {
 }
 
 void WindowBackend::Present(Pc& pc) {
+  // Whatever came since the picture was last looked at is shown too: a
+  // window resized or shown again during the sleep before the present.
+  if (!presenter_.IsOpen() || hidden_) return;
+  UpdatePicture(pc, pc.clock.ProgramUs());
+  ShowChanges(pc);
+}
+
+void WindowBackend::ShowChanges(Pc& pc) {
   if (!presenter_.IsOpen() || hidden_ || changed_.empty()) return;
   if (pc.Mode() == DisplayMode::kGraphics) {
     presenter_.Show(graphics_picture_.Rgb(), GraphicsPicture::kSize, changed_);
