@@ -78,28 +78,34 @@ bool KeyInput::ReadPiece(int64_t wall_us) {
 }
 
 void KeyInput::Deliver(Keyboard* keyboard, const DecodedKey& key) {
-  DecodedKey taken = key;
-  if (taken.report_row > 0 && cursor_reports_expected_ > 0) {
+  if (key.report_row > 0 && cursor_reports_expected_ > 0) {
     // The answer to the cursor question, even where it looks like F3.
     --cursor_reports_expected_;
-    report_row_ = taken.report_row;
-    report_column_ = taken.report_column;
+    report_row_ = key.report_row;
+    report_column_ = key.report_column;
     return;
   }
-  if (taken.kind == Kind::kCursorReport) return;  // unasked for: no key either
-  if (taken.kind == Kind::kSuspend && from_terminal_) {
-    // Full-screen programs stop here; the terminal session gives the
-    // terminal back before the stop and takes it again after.
-    raise(SIGTSTP);
-    return;
-  }
-  if (taken.kind != Kind::kKey && taken.kind != Kind::kSuspend && taken.kind != Kind::kInterrupt) {
-    return;
+  switch (key.kind) {
+    case Kind::kIncomplete:
+    case Kind::kIgnored:
+    case Kind::kCursorReport:  // unasked for: no key either
+      return;
+    case Kind::kSuspend:
+      if (from_terminal_) {
+        // Full-screen programs stop here; the terminal session gives the
+        // terminal back before the stop and takes it again after.
+        raise(SIGTSTP);
+        return;
+      }
+      break;
+    case Kind::kKey:
+    case Kind::kInterrupt:
+      break;
   }
   if (keyboard != nullptr) {
-    FeedKey(*keyboard, taken);
-  } else if (typed_ahead_.size() < kMostTypedAhead || taken.kind == Kind::kInterrupt) {
-    typed_ahead_.push_back(taken);
+    FeedKey(*keyboard, key);
+  } else if (typed_ahead_.size() < kMostTypedAhead || key.kind == Kind::kInterrupt) {
+    typed_ahead_.push_back(key);
   }
 }
 
