@@ -454,7 +454,9 @@ if command -v Xvfb >/dev/null; then
   if read -r -t 10 -u "$display_fd" display_number; then
     for key in End C-c; do
       start_case
-      type_line "export DISPLAY=:$display_number"
+      # (In the sanitizer build, the D-Bus library SDL loads for the window
+      # keeps a buffer to the end, which is no fault of the program's.)
+      type_line "export DISPLAY=:$display_number LSAN_OPTIONS=suppressions='$(dirname "$0")/desktop_leaks.supp'"
       run_kelpo ""
       wait_for_raw_mode
       sleep 3
