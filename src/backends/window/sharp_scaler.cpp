@@ -1,6 +1,7 @@
 #include "backends/window/sharp_scaler.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace kelpo {
@@ -78,6 +79,15 @@ PixelRect SharpScaler::Paint(const uint32_t* screen_rgb, PixelRect area, uint32_
   int upper_row = -1, lower_row = -1;
   for (int y = out.y; y < out.y + out.height; ++y) {
     const AxisSample& row = rows_[static_cast<size_t>(y - picture_.y)];
+    // A screen row repeated: the window row above already holds it.
+    if (y > out.y) {
+      const AxisSample& above = rows_[static_cast<size_t>(y - 1 - picture_.y)];
+      if (above.first == row.first && above.second == row.second && above.weight == row.weight) {
+        uint32_t* target = window_pixels + static_cast<size_t>(y) * window_pitch + out.x;
+        std::memcpy(target, target - window_pitch, static_cast<size_t>(out.width) * sizeof *target);
+        continue;
+      }
+    }
     if (upper_row != row.first) {
       // Moving down, the last lower line becomes the upper one.
       if (lower_row == row.first) {
