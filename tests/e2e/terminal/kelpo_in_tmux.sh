@@ -8,6 +8,8 @@
 set -uo pipefail
 
 program_dir=${1:?usage: kelpo_in_tmux.sh PROGRAM_DIR}
+# The helpers beside this script, by a path that holds in any folder.
+here=$(cd "$(dirname "$0")" && pwd)
 command -v tmux >/dev/null || { echo "tmux is not installed"; exit 1; }
 
 work=$(mktemp -d)
@@ -423,7 +425,7 @@ check_ending "a missing KELPO.DAT ends the program with its message" 2
 # --- Over a slow link (the terminal's input 0.5 s late): the late answer to
 # the start-up's cursor question is no key, so the show runs on until a key
 # and the help stays on page 1 ---
-slow_link=$(dirname "$0")/slow_link.py
+slow_link=$here/slow_link.py
 start_case
 type_line "python3 '$slow_link' 0.5 ./KELPO.EXE; echo \$? > exit.code"
 sleep 6
@@ -456,7 +458,7 @@ if command -v Xvfb >/dev/null; then
       start_case
       # (In the sanitizer build, the D-Bus library SDL loads for the window
       # keeps a buffer to the end, which is no fault of the program's.)
-      type_line "export DISPLAY=:$display_number LSAN_OPTIONS=suppressions='$(dirname "$0")/desktop_leaks.supp'"
+      type_line "export DISPLAY=:$display_number LSAN_OPTIONS=suppressions='$here/desktop_leaks.supp'"
       run_kelpo ""
       wait_for_raw_mode
       sleep 3
