@@ -78,13 +78,14 @@ wait_closed() {
 
 # KELPO.EXE in a terminal (tmux); the pane shows what it writes and then
 # its exit code. The terminal's settings before and after the run go into
-# stty.before and stty.after in the case's folder.
+# stty.before and stty.after in the case's folder. A second argument is
+# put into KELPO.EXE's environment.
 start_in_terminal() {
   [ -n "$socket" ] && tmux -L "$socket" kill-server 2>/dev/null
   cases=$((cases + 1))
   socket="kelpo-window-$$-$cases"
   tmux -L "$socket" new-session -d -x 100 -y 30 -c "$1" \
-    "stty -g >stty.before; DISPLAY=$DISPLAY ./KELPO.EXE; echo \"exit code \$?\"; stty -g >stty.after; sleep 600"
+    "stty -g >stty.before; DISPLAY=$DISPLAY ${2:-} ./KELPO.EXE; echo \"exit code \$?\"; stty -g >stty.after; sleep 600"
 }
 
 pane() { tmux -L "$socket" capture-pane -p; }
@@ -219,7 +220,10 @@ fi
 
 # --- The window or the display gone from outside --------------------------
 # The terminal is given back as it was, one line of the program's own says
-# so, and the exit code is the one for a display that went away.
+# so, and the exit code is the one for a display that went away. Nothing on
+# the dead display is closed, so a build with the leak checker would count
+# what SDL and Xlib hold as leaks: the checker is off for these runs.
+no_leak_check="ASAN_OPTIONS=detect_leaks=0"
 display_gone() {
   wait_pane "exit code 74" || fail "$1: not the exit code of a display that went away"
   pane | grep -q "^KELPO.EXE: the display went away$" || fail "$1: no line saying the display went away"
@@ -229,7 +233,7 @@ display_gone() {
 }
 for how in windowkill windowclose; do
   dir=$(folder "$how")
-  start_in_terminal "$dir"
+  start_in_terminal "$dir" "$no_leak_check"
   if window=$(wait_window); then
     sleep 2
     xdotool "$how" "$window"
@@ -244,7 +248,7 @@ Xvfb -displayfd "$gone_fd" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/
 gone_pid=$!
 if read -r -t 10 -u "$gone_fd" gone_display; then
   dir=$(folder server-gone)
-  DISPLAY=":$gone_display" start_in_terminal "$dir"
+  DISPLAY=":$gone_display" start_in_terminal "$dir" "$no_leak_check"
   if window=$(DISPLAY=":$gone_display" wait_window); then
     sleep 2
     kill "$gone_pid"
