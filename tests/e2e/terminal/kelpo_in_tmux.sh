@@ -458,7 +458,7 @@ if command -v Xvfb >/dev/null; then
       start_case
       # (In the sanitizer build, the D-Bus library SDL loads for the window
       # keeps a buffer to the end, which is no fault of the program's.)
-      type_line "export DISPLAY=:$display_number LSAN_OPTIONS=suppressions='$here/desktop_leaks.supp'"
+      type_line "export DISPLAY=:$display_number LSAN_OPTIONS=suppressions='$here/../desktop_leaks.supp'"
       run_kelpo ""
       wait_for_raw_mode
       sleep 3
