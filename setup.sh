@@ -14,7 +14,7 @@ mode=${1:-}
 [ $# -gt 0 ] && shift
 
 build_packages=(build-essential cmake pkg-config libpng-dev libsdl2-dev libx11-dev zlib1g-dev libgif-dev console-setup-linux
-  libncurses-dev ncurses-term)
+  libncurses-dev ncurses-term libsixel-dev)
 # The web page: clang's WebAssembly target with the WASI C and C++ libraries,
 # and binaryen, whose asyncify pass lets the run pause at each frame.
 web_packages=(clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32
@@ -24,7 +24,7 @@ web_packages=(clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wa
 web_test_packages=(nodejs chromium python3-websocket python3-pil)
 test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb xauth xdotool x11-utils clang libclang-rt-14-dev
   dpkg-dev file lintian xscreensaver util-linux time libxfixes-dev weston openbox wmctrl
-  acl attr libcap2-bin)
+  acl attr libcap2-bin libsixel-bin xterm)
 
 install_missing() {
   local missing=()

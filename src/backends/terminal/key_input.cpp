@@ -127,6 +127,9 @@ void KeyInput::DecodeUnread(Keyboard* keyboard, int64_t wall_us) {
     }
     const DecodedKey key = DecodeKey(rest, paused);
     if (key.kind == Kind::kIncomplete) break;
+    if (key.kind == Kind::kIgnored && key.open == DecodedKey::Open::kNothing) {
+      TakeTerminalAnswer(rest.substr(0, key.length), answers_);
+    }
     rest.remove_prefix(key.length);
     open_ = key.open;
     Deliver(keyboard, key);

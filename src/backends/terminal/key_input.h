@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "backends/terminal/key_decoder.h"
+#include "backends/terminal/terminal_answers.h"
 #include "pc/realtime_pacer.h"
 
 namespace kelpo {
@@ -58,6 +59,8 @@ class KeyInput {
   void ExpectCursorReport() { ++cursor_reports_expected_; }
   // The answer, once it came: row and column from 1; false until then.
   bool CursorReport(int& row, int& column) const;
+  // What the terminal has said about itself so far, however late.
+  const TerminalAnswers& Answers() const { return answers_; }
 
   // What to wait on for more keys: the descriptor, or -1 once the input has
   // ended (a closed pipe would otherwise wake every wait at once).
@@ -86,6 +89,7 @@ class KeyInput {
   DecodedKey::Open open_ = DecodedKey::Open::kNothing;
   // When the oldest unread byte came, for the lone-ESC rule.
   int64_t unread_since_wall_us_ = 0;
+  TerminalAnswers answers_;
   int cursor_reports_expected_ = 0;
   int report_row_ = 0;
   int report_column_ = 0;

@@ -1,5 +1,6 @@
 #include "backends/terminal/terminal_backend.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@ constexpr int64_t kTextFrameUs = 1'000'000 / 60;
 constexpr int64_t kGraphicsFrameUs = 1'000'000 / 30;
 // How long the terminal has to answer where its cursor is.
 constexpr int64_t kCursorAnswerUs = 300'000;
+constexpr int64_t kAttributesAfterCursorUs = 50'000;
 // A terminal narrower than the text screen, or this much shorter, cuts off
 // more than the cursor's rows can make up for: one line says so.
 constexpr int kNoticeBelowRows = 20;
@@ -60,18 +62,26 @@ TerminalBackend::TerminalBackend(int in_fd, int out_fd, const TerminalCaps& caps
 void TerminalBackend::Write(const std::string& bytes) { WriteAll(out_fd_, bytes); }
 
 void TerminalBackend::FindCursor() {
-  Write("\x1b[6n");
+  Write(std::string(kTerminalQuestion));
   input_.ExpectCursorReport();
-  const int64_t deadline_us = pacer_.WallUs() + kCursorAnswerUs;
+  int64_t deadline_us = pacer_.WallUs() + kCursorAnswerUs;
   int row = 0, column = 0;
   // Keys typed before the answer came were typed before the program ran:
-  // they are kept as typed ahead.
+  // they are kept as typed ahead. The device attributes come last; a
+  // terminal that answers where its cursor is but not those gets a moment
+  // more, and a late answer still counts when the graphics show starts.
+  bool cursor_came = false;
   for (;;) {
     input_.TakeTypedAhead(pacer_.WallUs());
-    if (input_.CursorReport(row, column)) break;
+    if (!cursor_came && input_.CursorReport(row, column)) {
+      cursor_came = true;
+      deadline_us = std::min(deadline_us, pacer_.WallUs() + kAttributesAfterCursorUs);
+    }
+    if (cursor_came && input_.Answers().attributes_came) break;
     const int64_t left_us = deadline_us - pacer_.WallUs();
-    if (left_us <= 0 || !WaitReadable(input_.WatchedFd(), left_us)) return;
+    if (left_us <= 0 || !WaitReadable(input_.WatchedFd(), left_us)) break;
   }
+  if (!cursor_came) return;
   start_row_ = std::clamp(row, 1, rows_);
   start_column_ = std::clamp(column, 1, kTextColumns);
 }
@@ -154,6 +164,19 @@ void TerminalBackend::ShowGraphics() {
   UseAlternateScreen(true);
   Write("\x1b[0m\x1b[?25l\x1b[H\x1b[2J");
   half_blocks_.Reset(columns_, rows_, caps_.colours);
+  // The cell size from the terminal's size in pixels where the system
+  // knows it (it follows every resize), else from the terminal's answer.
+  const TerminalAnswers& answers = input_.Answers();
+  int cell_width_px = answers.cell_width_px;
+  int cell_height_px = answers.cell_height_px;
+  winsize size{};
+  if (ioctl(out_fd_, TIOCGWINSZ, &size) == 0 && size.ws_xpixel > 0 && size.ws_ypixel > 0 &&
+      size.ws_col > 0 && size.ws_row > 0) {
+    cell_width_px = size.ws_xpixel / size.ws_col;
+    cell_height_px = size.ws_ypixel / size.ws_row;
+  }
+  sixel_.Reset(PixelLayoutFor(columns_, rows_, cell_width_px, cell_height_px));
+  in_pixels_ = answers.sixel && sixel_.Layout().scale > 0;
   repaint_graphics_ = true;
 }
 
@@ -186,11 +209,14 @@ void TerminalBackend::TakeResize() {
 void TerminalBackend::Present(Pc& pc) {
   if (pacer_.WallUs() < next_frame_wall_us_) return;
   if (layout_ == Layout::kGraphics) {
+    // A picture still on its way out is not followed by the next: the
+    // frames wait, and the show never falls behind a slow line.
+    if (in_pixels_ && OutputStillQueued(out_fd_)) return;
     DirtyTiles dirty = pc.graphics.TakeDirtyTiles();
     if (pc.graphics.TakePaletteChanged() || repaint_graphics_) dirty.set();
     repaint_graphics_ = false;
     if (dirty.none()) return;
-    Write(half_blocks_.Paint(pc.graphics, dirty));
+    Write(in_pixels_ ? sixel_.Paint(pc.graphics) : half_blocks_.Paint(pc.graphics, dirty));
     next_frame_wall_us_ = pacer_.WallUs() + kGraphicsFrameUs;
     return;
   }

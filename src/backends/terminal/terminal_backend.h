@@ -1,6 +1,7 @@
 // The backend for a run in the user's terminal: the text screen is the
-// terminal itself, the graphics show is drawn in it with half blocks, and
-// the keys come from it in raw mode.
+// terminal itself, the graphics show is drawn in it as a sixel picture
+// where the terminal shows those and with half blocks elsewhere, and the
+// keys come from it in raw mode.
 //
 // The text screen has 25 rows; the terminal may have more or fewer. Until
 // the program shows its first full screen, the text rows lie so that the
@@ -17,6 +18,7 @@
 
 #include "backends/terminal/half_block_painter.h"
 #include "backends/terminal/key_input.h"
+#include "backends/terminal/sixel_painter.h"
 #include "backends/terminal/terminal_caps.h"
 #include "backends/terminal/terminal_session.h"
 #include "backends/terminal/text_painter.h"
@@ -42,7 +44,7 @@ class TerminalBackend : public Backend {
   enum class Layout {
     kInline,    // text rows placed around the user's cursor, nothing cleared
     kFull,      // the text screen at the top of the cleared terminal
-    kGraphics,  // the picture in half blocks
+    kGraphics,  // the picture, in pixels or in half blocks
   };
 
   TerminalBackend(int in_fd, int out_fd, const TerminalCaps& caps);
@@ -89,6 +91,8 @@ class TerminalBackend : public Backend {
   int first_text_row_ = 1;  // the text row on top of a full screen
   TextPainter text_painter_;
   HalfBlockPainter half_blocks_;
+  SixelPainter sixel_;
+  bool in_pixels_ = false;  // the graphics show is drawn by sixel_
   uint64_t shown_generation_ = ~uint64_t{0};
   bool repaint_graphics_ = false;
   bool in_alternate_screen_ = false;

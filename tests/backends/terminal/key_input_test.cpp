@@ -102,6 +102,23 @@ TEST_F(PipeInput, ALateCursorReportIsNoKey) {
   EXPECT_EQ(Drain(keyboard), std::string("\0\x3d", 2));
 }
 
+// The answers to the start-up question, among keys typed before the
+// program ran: the keys stay typed ahead, the answers say what the
+// terminal can show.
+TEST_F(PipeInput, TheStartUpAnswersAreKeptAmongTypedAheadKeys) {
+  KeyInput input(ends_[0]);
+  Keyboard keyboard;
+  input.ExpectCursorReport();
+  Send("x\x1b[5;1R\x1b[6;16;8ty\x1b[?63;1;4c");
+  input.TakeTypedAhead(0);
+  EXPECT_TRUE(input.Answers().attributes_came);
+  EXPECT_TRUE(input.Answers().sixel);
+  EXPECT_EQ(input.Answers().cell_width_px, 8);
+  EXPECT_EQ(input.Answers().cell_height_px, 16);
+  input.Take(keyboard, 0);
+  EXPECT_EQ(Drain(keyboard), "xy");
+}
+
 // An answer that comes in pieces, as over a slow link, is dropped whole.
 TEST_F(PipeInput, AnAnswerInPiecesIsDroppedWhole) {
   KeyInput input(ends_[0]);

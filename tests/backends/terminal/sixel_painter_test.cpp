@@ -1,0 +1,114 @@
+// The sixel picture of a moment of the show, decoded again by libsixel's own
+// decoder, against the headless screen of the same moment.
+#include "backends/terminal/sixel_painter.h"
+
+#include <sixel.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tools/headless_show/headless_show.h"
+
+namespace kelpo {
+namespace {
+
+// The 6-bit level a terminal's 8-bit one came from: the nearest one.
+int SixBitLevel(int level8) {
+  int best = 0;
+  for (int level = 0; level < 64; ++level) {
+    if (std::abs(EightBitLevel(static_cast<uint8_t>(level)) - level8) <
+        std::abs(EightBitLevel(static_cast<uint8_t>(best)) - level8)) {
+      best = level;
+    }
+  }
+  return best;
+}
+
+struct Decoded {
+  int width = 0, height = 0;
+  std::vector<Rgb6> pixels;
+};
+
+Decoded Decode(const std::string& sixel) {
+  Decoded decoded;
+  std::string bytes = sixel;
+  unsigned char* pixels = nullptr;
+  unsigned char* palette = nullptr;
+  int colours = 0;
+  const SIXELSTATUS status =
+      sixel_decode_raw(reinterpret_cast<unsigned char*>(bytes.data()), static_cast<int>(bytes.size()),
+                       &pixels, &decoded.width, &decoded.height, &palette, &colours, nullptr);
+  EXPECT_TRUE(SIXEL_SUCCEEDED(status));
+  if (!SIXEL_SUCCEEDED(status)) return decoded;
+  for (int i = 0; i < decoded.width * decoded.height; ++i) {
+    const unsigned char* rgb = palette + 3 * pixels[i];
+    decoded.pixels.push_back({static_cast<uint8_t>(SixBitLevel(rgb[0])),
+                              static_cast<uint8_t>(SixBitLevel(rgb[1])),
+                              static_cast<uint8_t>(SixBitLevel(rgb[2]))});
+  }
+  free(pixels);
+  free(palette);
+  return decoded;
+}
+
+// The screen rows of the 4:3 picture from the top: each once, every fifth
+// twice.
+std::vector<int> RowsAt4To3() {
+  std::vector<int> rows;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    rows.push_back(y);
+    if (y % 5 == 4) rows.push_back(y);
+  }
+  return rows;
+}
+
+TEST(SixelPainter, ThePictureIsTheScreenAt4To3SharpInThePalettesColours) {
+  const char* program_dir = std::getenv("KELPO_PROGRAM_DIR");
+  tools::HeadlessShow show(50000, program_dir != nullptr ? program_dir : ".");
+  const GraphicsScreen& screen = show.Machine().graphics;
+  // 80x25 cells of 10x20 pixels: twice 320x240, from row 1, column 9.
+  const SixelPainter painter(PixelLayoutFor(80, 25, 10, 20));
+  std::string sixel;
+  GraphicsScreen shown;
+  show.Backend().At(30'000'000, [&](Keyboard&) {
+    sixel = painter.Paint(screen);
+    shown = screen;
+  });
+  show.RunGraphicsShow(30'000'000);
+
+  const std::string place = "\x1b[1;9H";
+  ASSERT_EQ(sixel.substr(0, place.size()), place);
+  const Decoded decoded = Decode(sixel.substr(place.size()));
+  ASSERT_EQ(decoded.width, 640);
+  ASSERT_EQ(decoded.height, 480);
+  const std::vector<int> rows = RowsAt4To3();
+  int wrong = 0;
+  std::set<uint32_t> colours;
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const Rgb6 expected = shown.Colours()[shown.Pixel(x / 2, rows[y / 2])];
+      colours.insert(PaletteRgb(expected));
+      wrong += decoded.pixels[static_cast<size_t>(y) * 640 + x] != expected;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  // A moment with a picture on it, not a blank screen.
+  EXPECT_GT(colours.size(), 3u);
+}
+
+TEST(SixelPainter, APaletteChangeRecoloursThePicture) {
+  GraphicsScreen screen;
+  screen.FillBox(0, 0, 159, 199, 1);
+  screen.SetPaletteEntry(1, 63, 32, 5);
+  const Decoded decoded = Decode(SixelPainter(PixelLayoutFor(32, 13, 10, 20)).Paint(screen).substr(6));
+  ASSERT_EQ(decoded.width, 320);
+  EXPECT_EQ(decoded.pixels[0], (Rgb6{63, 32, 5}));
+  EXPECT_EQ(decoded.pixels[319], (Rgb6{0, 0, 0}));
+}
+
+}  // namespace
+}  // namespace kelpo
