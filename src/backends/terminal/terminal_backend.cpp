@@ -162,7 +162,6 @@ void TerminalBackend::ShowFullScreen() {
 void TerminalBackend::ShowGraphics() {
   layout_ = Layout::kGraphics;
   UseAlternateScreen(true);
-  Write("\x1b[0m\x1b[?25l\x1b[H\x1b[2J");
   half_blocks_.Reset(columns_, rows_, caps_.colours);
   // The cell size from the terminal's size in pixels where the system
   // knows it (it follows every resize), else from the terminal's answer.
@@ -177,6 +176,9 @@ void TerminalBackend::ShowGraphics() {
   }
   sixel_.Reset(PixelLayoutFor(columns_, rows_, cell_width_px, cell_height_px));
   in_pixels_ = answers.sixel && sixel_.Layout().scale > 0;
+  // Half blocks cover every cell; around a picture the terminal shows black
+  // as the screen did around its picture.
+  Write(in_pixels_ ? "\x1b[0;40m\x1b[?25l\x1b[H\x1b[2J" : "\x1b[0m\x1b[?25l\x1b[H\x1b[2J");
   repaint_graphics_ = true;
 }
 

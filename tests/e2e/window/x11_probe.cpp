@@ -4,6 +4,10 @@
 //   x11_probe close WINDOW          asks the window to close, as a desktop's
 //                                   close button does (WM_DELETE_WINDOW)
 //   x11_probe colours WINDOW Y      prints the colours on row Y, one a line
+//   x11_probe first-rows WINDOW RRGGBB...
+//                                   prints for each colour the first row
+//                                   with a pixel within 2 levels a channel
+//                                   of it (a terminal's rounding), or -1
 //   x11_probe fullscreen-request WINDOW SECONDS
 //                                   waits for the window to ask the desktop
 //                                   for fullscreen or back (what a window
@@ -100,6 +104,32 @@ int main(int argc, char** argv) {
     const int x = std::atoi(argv[3]), y = std::atoi(argv[4]);
     if (x < 0 || y < 0 || x >= attributes.width || y >= attributes.height) return Fail("off the window");
     std::printf("%06lX\n", Rgb(image, x, y));
+    XDestroyImage(image);
+    XCloseDisplay(display);
+    return 0;
+  }
+  if (command == "first-rows" && argc >= 4) {
+    for (int arg = 3; arg < argc; ++arg) {
+      const unsigned long want = std::strtoul(argv[arg], nullptr, 16);
+      const auto near = [want](unsigned long rgb) {
+        for (const int shift : {16, 8, 0}) {
+          const long have = static_cast<long>((rgb >> shift) & 0xFF);
+          const long wanted = static_cast<long>((want >> shift) & 0xFF);
+          if (std::labs(have - wanted) > 2) return false;
+        }
+        return true;
+      };
+      int first = -1;
+      for (int y = 0; y < attributes.height && first < 0; ++y) {
+        for (int x = 0; x < attributes.width; ++x) {
+          if (near(Rgb(image, x, y))) {
+            first = y;
+            break;
+          }
+        }
+      }
+      std::printf("%d\n", first);
+    }
     XDestroyImage(image);
     XCloseDisplay(display);
     return 0;
