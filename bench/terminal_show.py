@@ -2,7 +2,8 @@
 """What the graphics show costs on a terminal: the bytes per second KELPO.EXE
 writes and its CPU as a percentage of one core, on an 80x25 terminal (a pty
 of its own that answers the start-up's cursor question) in half blocks with
-256 and with 24-bit colour, and the text show (-T) for comparison. Each run
+256 and with 24-bit colour, as a sixel picture (the pty says it has sixel,
+with cells of 10x20 pixels), and the text show (-T) for comparison. Each run
 is measured for SECONDS after its first 2 s (the titles' start), then ended
 with a key.
 
@@ -23,12 +24,13 @@ import termios
 import time
 
 
-def run(folder, switches, environment, seconds):
+def run(folder, switches, environment, seconds, sixel=False):
     pid, master = pty.fork()
     if pid == 0:
         os.chdir(folder)
         os.execve("./KELPO.EXE", ["KELPO.EXE"] + switches, environment)
-    fcntl.ioctl(master, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+    pixels = (800, 500) if sixel else (0, 0)
+    fcntl.ioctl(master, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, *pixels))
     counted = 0
     start = time.monotonic()
     measure_from = start + 2.0
@@ -46,7 +48,7 @@ def run(folder, switches, environment, seconds):
         except OSError:
             break
         if not answered and b"\x1b[6n" in data:
-            os.write(master, b"\x1b[1;1R")
+            os.write(master, b"\x1b[1;1R" + (b"\x1b[?63;4c" if sixel else b"\x1b[?1;2c"))
             answered = True
         if now >= measure_from:
             if cpu_at_start is None:
@@ -89,14 +91,15 @@ def main():
                 if k not in ("DISPLAY", "WAYLAND_DISPLAY", "COLORTERM")}
         cases = [
             ("graphics show, half blocks, 256 colours", [], {"TERM": "xterm-256color"}),
+            ("graphics show, sixel, 640x480", [], {"TERM": "xterm-256color"}, True),
             ("graphics show, half blocks, 24-bit colour", [],
              {"TERM": "xterm-256color", "COLORTERM": "truecolor"}),
             ("text show (-T), 24-bit colour", ["-T"],
              {"TERM": "xterm-256color", "COLORTERM": "truecolor"}),
         ]
         print(f"80x25 terminal, {seconds:.0f} s each after the first 2 s")
-        for name, switches, extra in cases:
-            bytes_per_s, cpu_percent = run(copy, switches, {**base, **extra}, seconds)
+        for name, switches, extra, *sixel in cases:
+            bytes_per_s, cpu_percent = run(copy, switches, {**base, **extra}, seconds, *sixel)
             print(f"{name:45s} {bytes_per_s / 1024:9.1f} KiB/s  CPU {cpu_percent:5.1f} %")
     finally:
         shutil.rmtree(work, ignore_errors=True)

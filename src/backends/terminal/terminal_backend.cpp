@@ -218,8 +218,12 @@ void TerminalBackend::Present(Pc& pc) {
     if (pc.graphics.TakePaletteChanged() || repaint_graphics_) dirty.set();
     repaint_graphics_ = false;
     if (dirty.none()) return;
+    const int64_t write_start_us = pacer_.WallUs();
     Write(in_pixels_ ? sixel_.Paint(pc.graphics) : half_blocks_.Paint(pc.graphics, dirty));
-    next_frame_wall_us_ = pacer_.WallUs() + kGraphicsFrameUs;
+    // A link too slow for the frames held the write up: as long again
+    // passes before the next, so that keys are still taken between frames.
+    const int64_t write_us = pacer_.WallUs() - write_start_us;
+    next_frame_wall_us_ = pacer_.WallUs() + std::max(kGraphicsFrameUs, write_us);
     return;
   }
   if (pc.text.Generation() == shown_generation_) return;
