@@ -48,7 +48,7 @@ void RealtimePacer::Step(Pc& pc, PacedDisplay& display) {
   }
   if (!display.PictureChanged(pc)) {
     // Nothing new to show: no reason to wait for this frame.
-    if (ahead_us < kMaxRunAheadUs) return;
+    if (ahead_us < max_run_ahead_us_) return;
   } else if (ahead_us < -frame_us_) {
     // More than a frame late: the program catches up before the next
     // present rather than falling further behind.

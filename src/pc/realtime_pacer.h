@@ -52,6 +52,11 @@ class RealtimePacer {
   RealtimePacer(int64_t frame_us, WallClock wall_clock) : frame_us_(frame_us), wall_clock_(wall_clock) {}
 
   void SetFrameUs(int64_t frame_us) { frame_us_ = frame_us; }
+  // How far the program may run ahead through frames with nothing new:
+  // kMaxRunAheadUs unless a backend must look for input sooner than it can
+  // be woken for it (then time run ahead also waits when another backend
+  // with a pacer of its own takes the run over).
+  void SetMaxRunAheadUs(int64_t max_run_ahead_us) { max_run_ahead_us_ = max_run_ahead_us; }
   int64_t FrameUs() const { return frame_us_; }
 
   // Cheap, at every step boundary: true when the backend should call Step
@@ -97,6 +102,7 @@ class RealtimePacer {
   void PresentNow(Pc& pc, PacedDisplay& display, int64_t wall_us);
 
   int64_t frame_us_;
+  int64_t max_run_ahead_us_ = kMaxRunAheadUs;
   WallClock wall_clock_;
   int64_t program_origin_us_ = 0;
   int64_t wall_origin_us_ = 0;

@@ -29,6 +29,8 @@ namespace kelpo {
 namespace {
 
 constexpr int kDefaultRefreshHz = 60;
+// How long a sleep goes at most without a look at the terminal's keys.
+constexpr int64_t kTerminalKeysLookUs = 50'000;
 
 bool Named(const char* variable) {
   const char* value = std::getenv(variable);
@@ -73,6 +75,9 @@ class WindowBackend : public Backend, private PacedDisplay {
       glyphs_ = LoadCp437Glyphs(SystemFontFiles());
       text_picture_.emplace(glyphs_);
     }
+    // The terminal's keys are looked for at least this often, and the
+    // terminal shows the report without first sleeping off time run ahead.
+    if (terminal_ && !saver_) pacer_.SetMaxRunAheadUs(kTerminalKeysLookUs);
   }
   ~WindowBackend() override {
     // On a display that went away, closing would only talk to no one (and
@@ -290,7 +295,12 @@ void WindowBackend::ShowChanges(Pc& pc) {
 }
 
 bool WindowBackend::SleepForInput(Pc& pc, int64_t sleep_us) {
-  return WaitForEvent(sleep_us) && TakeEvents(pc);
+  // SDL wakes for the window's events only: keys typed in the terminal are
+  // looked for after each piece of the sleep.
+  const bool terminal_keys = terminal_ && !saver_;
+  if (terminal_keys) sleep_us = std::min(sleep_us, kTerminalKeysLookUs);
+  const bool event = WaitForEvent(sleep_us);
+  return (event || terminal_keys) && TakeEvents(pc);
 }
 
 bool WindowBackend::TakeEvents(Pc& pc) {
