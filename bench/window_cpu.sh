@@ -82,7 +82,9 @@ echo "|---|---|---|---|---|---|---|"
 cp -r "$folder" "$work/KELPO"
 cd "$work/KELPO"
 start_ns=$(date +%s%N)
-./KELPO.EXE >/dev/null 2>"$work/kelpo.err" </dev/null &
+# As started from the desktop, with no terminal: one started from a
+# terminal also looks at the terminal's keys every 50 ms.
+setsid ./KELPO.EXE >/dev/null 2>"$work/kelpo.err" </dev/null &
 pid=$!
 window=$(wait_window '^KELPO$') || { echo "the window did not open" >&2; cat "$work/kelpo.err" >&2; exit 1; }
 mapped_ns=$(date +%s%N)

@@ -45,7 +45,8 @@ for _ in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
 wmctrl -m >/dev/null 2>&1 || { echo "openbox did not start" >&2; exit 1; }
 
 # KELPO.EXE -A (only End ends the show) in a terminal of its own, from a
-# fresh copy of the program folder; its window's id goes into window.
+# fresh copy of the program folder; its window's id goes into window. With
+# an argument, it has no terminal at all (as started from the desktop).
 start() {
   if [ -n "$socket" ]; then
     tmux -L "$socket" kill-server 2>/dev/null
@@ -54,8 +55,10 @@ start() {
   cases=$((cases + 1))
   socket="kelpo-openbox-$$-$cases"
   cp -r "$program_dir" "$work/case-$cases"
+  local command="./KELPO.EXE -A"
+  [ -n "${1:-}" ] && command="setsid ./KELPO.EXE -A </dev/null >/dev/null 2>&1"
   tmux -L "$socket" new-session -d -x 100 -y 30 -c "$work/case-$cases" \
-    "./KELPO.EXE -A; echo \"exit code \$?\"; sleep 600"
+    "$command; echo \"exit code \$?\"; sleep 600"
   for _ in $(seq 300); do
     window=$(xdotool search --name '^KELPO$' 2>/dev/null | head -1)
     [ -n "$window" ] && return 0
@@ -126,8 +129,10 @@ fi
 # Nothing is presented: the program runs a second ahead at a time and sleeps
 # it off, where a shown show wakes for every frame (60 a second). Its time
 # goes on. The CPU of both is printed; what the program draws costs the
-# same either way, so only the wake-ups are held to a bound.
-if start; then
+# same either way, so only the wake-ups are held to a bound. Started as from
+# the desktop, with no terminal: one started from a terminal also looks at
+# the terminal's keys every 50 ms.
+if start "no terminal"; then
   pid=$(kelpo_pid)
   sleep 5  # past the titles, into the effects
   shown_start=$(cpu_ns "$pid")
