@@ -11,7 +11,10 @@
 #
 # PROGRAM_FOLDER is a built program folder (default build/KELPO); it is
 # copied, so the run count of the original stays as it is. Needs Xvfb,
-# xdotool and xscreensaver-data (bash setup.sh test installs them).
+# xdotool and xscreensaver-data (bash setup.sh test installs them); with
+# weston installed, also KELPO.EXE on a pure Wayland desktop (weston nested
+# in the same Xvfb), where the window is presented through SDL's renderer
+# rather than its window surface: its server column is Xvfb and weston.
 set -euo pipefail
 
 folder=$(realpath "${1:-build/KELPO}")
@@ -22,9 +25,11 @@ deco=/usr/libexec/xscreensaver/deco
 
 work=$(mktemp -d)
 xvfb_pid=
+weston_pid=
 pid=
 finish() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$work"
@@ -57,14 +62,23 @@ wait_window() {
   return 1
 }
 
+# CPU ticks of the display server: Xvfb, and weston while it runs on it.
+server_ticks() {
+  local n
+  n=$(ticks "$xvfb_pid")
+  [ -n "$weston_pid" ] && n=$((n + $(ticks "$weston_pid")))
+  echo "$n"
+}
+
 # Measures the running process $pid for $seconds after 2 s; prints one row.
+# The window's size is that of the X window $2.
 measure() {
   local name=$1 window=$2
   sleep 2
   local k0 x0 s0 t0 k1 x1 s1 t1 peak
-  k0=$(ticks "$pid"); x0=$(ticks "$xvfb_pid"); s0=$(switches "$pid"); t0=$(date +%s%N)
+  k0=$(ticks "$pid"); x0=$(server_ticks); s0=$(switches "$pid"); t0=$(date +%s%N)
   sleep "$seconds"
-  k1=$(ticks "$pid"); x1=$(ticks "$xvfb_pid"); s1=$(switches "$pid"); t1=$(date +%s%N)
+  k1=$(ticks "$pid"); x1=$(server_ticks); s1=$(switches "$pid"); t1=$(date +%s%N)
   peak=$(awk '/VmHWM/ { print $2 }' "/proc/$pid/status")
   awk -v name="$name" -v k=$((k1 - k0)) -v x=$((x1 - x0)) -v s=$((s1 - s0)) -v ns=$((t1 - t0)) \
       -v hz="$hz" -v peak="$peak" -v size="$(xdotool getwindowgeometry "$window" | awk '/Geometry/ { print $2 }')" 'BEGIN {
@@ -104,6 +118,32 @@ measure "deco" "$window"
 kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
 pid=
+
+# The same show on a pure Wayland desktop, presented through the renderer.
+if command -v weston >/dev/null; then
+  mkdir -m 700 "$work/run"
+  XDG_RUNTIME_DIR="$work/run" weston --backend=x11-backend.so --use-pixman --idle-time=0 \
+    --width=960 --height=720 --socket=wayland-kelpo >"$work/weston.log" 2>&1 &
+  weston_pid=$!
+  weston_window=
+  for _ in $(seq 100); do
+    weston_window=$(xwininfo -root -children 2>/dev/null | awk '/"Weston Compositor/ { print $1; exit }')
+    [ -n "$weston_window" ] && [ -S "$work/run/wayland-kelpo" ] && break
+    sleep 0.1
+  done
+  if [ -n "$weston_window" ]; then
+    (cd "$work/KELPO" && exec env -u DISPLAY XDG_RUNTIME_DIR="$work/run" WAYLAND_DISPLAY=wayland-kelpo \
+       setsid ./KELPO.EXE >/dev/null 2>"$work/kelpo-wayland.err" </dev/null) &
+    pid=$!
+    sleep 1
+    measure "KELPO.EXE on Wayland (renderer; weston's output)" "$weston_window"
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    pid=
+  else
+    echo "(weston did not start: no Wayland row)"
+  fi
+fi
 
 echo
 echo "KELPO.EXE from exec to its window on the display: $(( (mapped_ns - start_ns) / 1000000 )) ms (polled every 10 ms)"
