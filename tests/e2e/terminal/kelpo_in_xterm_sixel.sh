@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real KELPO.EXE in a real terminal that shows sixel pictures: xterm as
-# a VT340 with 256 colour registers, on a virtual X display (Xvfb), with no
+# a VT340 as Debian's xterm makes it, on a virtual X display (Xvfb), with no
 # display for the program itself, so that the show goes into the terminal.
 #   - the title banners show as pixels in the palette's colours (within the
 #     rounding of sixel's percent levels), the version banner's top above
@@ -45,7 +45,7 @@ env -u DISPLAY -u WAYLAND_DISPLAY ./KELPO.EXE >"$work/output" 2>&1
 echo "\$?" >"$work/exit_code"
 RUN
 chmod +x "$work/run.sh"
-xterm -ti vt340 -xrm 'XTerm*numColorRegisters: 256' -xrm 'XTerm*maxGraphicSize: 1280x1024' \
+xterm -ti vt340 -xrm 'XTerm*maxGraphicSize: 1280x1024' \
   -T kelpo-sixel -geometry 80x25 -fa Mono -fs 14 -e "$work/run.sh" &
 xterm_pid=$!
 
