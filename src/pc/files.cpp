@@ -163,6 +163,42 @@ int WriteAll(int fd, const char* bytes, size_t count) {
   return 0;
 }
 
+// The new contents of a record file: the old ones, lengthened with zeros if
+// the record lies past their end, with the record's bytes changed. The old
+// file is copied a piece at a time, so a start holds one piece of the
+// program in memory and not all of it. Returns the errno that stopped it
+// (0 when all went).
+int CopyWithRecord(int from_fd, int to_fd, off_t record_offset, std::string_view record) {
+  constexpr size_t kPieceBytes = 64 * 1024;
+  std::vector<char> piece(kPieceBytes);
+  off_t copied = 0;
+  for (;;) {
+    const ssize_t got = ::pread(from_fd, piece.data(), piece.size(), copied);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (got == 0) break;
+    if (const int error = WriteAll(to_fd, piece.data(), static_cast<size_t>(got)); error != 0) {
+      return error;
+    }
+    copied += got;
+  }
+  const off_t end = record_offset + static_cast<off_t>(record.size());
+  if (end > copied && ::ftruncate(to_fd, end) != 0) return errno;
+  size_t done = 0;
+  while (done < record.size()) {
+    const ssize_t put = ::pwrite(to_fd, record.data() + done, record.size() - done,
+                                 record_offset + static_cast<off_t>(done));
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    done += static_cast<size_t>(put);
+  }
+  return 0;
+}
+
 // The temporary file a record write builds the new contents in, beside the
 // file it replaces.
 std::string TemporaryPrefix(std::string_view name) { return "." + std::string(name) + ".new-"; }
@@ -366,22 +402,13 @@ struct RecordFile::Impl {
                                  ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0;
     if (write_protected) FailWithErrno(EACCES);
 
-    // The new contents: the old ones, lengthened with zeros if the record
-    // lies past their end, with the record's bytes changed.
-    const auto old_size = static_cast<size_t>(old_stat.st_size);
-    const size_t end = static_cast<size_t>(offset) + bytes.size();
-    std::string contents(std::max(old_size, end), '\0');
-    contents.resize(ReadAt(fd, contents.data(), old_size, 0));
-    if (contents.size() < end) contents.resize(end, '\0');
-    std::copy(bytes.begin(), bytes.end(), contents.begin() + offset);
-
     std::string temp_path;
     bool unnamed = false;
     int temp_fd = MakeTemporary(folder, name, seams->named_temporaries, temp_path, unnamed);
     if (temp_fd < 0) FailWithErrno(errno);
     int os_error = seams->write_fault.value_or(0);
     seams->write_fault.reset();
-    if (os_error == 0) os_error = WriteAll(temp_fd, contents.data(), contents.size());
+    if (os_error == 0) os_error = CopyWithRecord(fd, temp_fd, static_cast<off_t>(offset), bytes);
     // The new file must be the old one in all but its bytes; where it cannot
     // be (another user's start, an attribute the file system refuses), the
     // write is refused as a write-protected disk refuses it.
