@@ -116,4 +116,41 @@ uint8_t UsLayoutCharacter(char plain, uint8_t flags) {
   return static_cast<uint8_t>(shift ? ShiftedSign(plain) : plain);
 }
 
+HostKey HostKey::Stroke(KeyStroke stroke) {
+  HostKey key;
+  key.kind = Kind::kStroke;
+  key.stroke = stroke;
+  return key;
+}
+
+HostKey HostKey::Modifying(Modifier modifier) {
+  HostKey key;
+  key.kind = Kind::kModifier;
+  key.modifier = modifier;
+  return key;
+}
+
+HostKey HostKey::Locking(Lock lock) {
+  HostKey key;
+  key.kind = Kind::kLock;
+  key.lock = lock;
+  return key;
+}
+
+HostKey KeypadPress(uint8_t scan_code, char digit, uint8_t flags) {
+  const bool shift = (flags & (keyflag::kLeftShift | keyflag::kRightShift)) != 0;
+  if (((flags & keyflag::kNumLock) != 0) != shift) {
+    return HostKey::Stroke({static_cast<uint8_t>(digit), scan_code, false});
+  }
+  if (scan_code == scan::kKeypad5) return {};
+  if (scan_code == scan::kInsert) return HostKey::Locking(Lock::kInsert);
+  return HostKey::Stroke({0, scan_code, false});
+}
+
+HostKey TypingPress(uint8_t scan_code, char plain, uint8_t flags) {
+  if (flags & keyflag::kAlt) return HostKey::Stroke({0, scan_code, false});
+  const uint8_t typed = plain >= 32 ? UsLayoutCharacter(plain, flags) : static_cast<uint8_t>(plain);
+  return HostKey::Stroke({typed, scan_code, false});
+}
+
 }  // namespace kelpo

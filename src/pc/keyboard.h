@@ -43,6 +43,7 @@ inline constexpr uint8_t kDown = 80;
 inline constexpr uint8_t kPageDown = 81;
 inline constexpr uint8_t kInsert = 82;
 inline constexpr uint8_t kDelete = 83;
+inline constexpr uint8_t kKeypad5 = 76;
 }  // namespace scan
 
 // One press of a key that is not a modifier or a lock.
@@ -72,6 +73,37 @@ uint8_t UsLayoutCharacter(char plain, uint8_t flags);
 
 enum class Modifier { kRightShift, kLeftShift, kCtrl, kAlt };
 enum class Lock { kScrollLock, kNumLock, kCapsLock, kInsert };
+
+// What a key of a desktop's or a browser's keyboard does on the PC keyboard:
+// the BIOS wants a character and a scan code, or a modifier or lock change.
+// The backends that know a key by its place (the window, the web page) say
+// which key it is; these rules say what it does.
+struct HostKey {
+  enum class Kind {
+    kNone,      // nothing the PC keyboard has (or Keypad 5 without Num Lock)
+    kStroke,    // a key press for the keyboard buffer
+    kModifier,  // Shift, Ctrl or Alt: held while down
+    kLock,      // Caps Lock, Num Lock, Scroll Lock, Insert: toggles on press
+  };
+  Kind kind = Kind::kNone;
+  KeyStroke stroke;
+  Modifier modifier = Modifier::kLeftShift;
+  Lock lock = Lock::kCapsLock;
+
+  static HostKey Stroke(KeyStroke stroke);
+  static HostKey Modifying(Modifier modifier);
+  static HostKey Locking(Lock lock);
+};
+
+// A keypad key (its scan code and digit) under the keyboard-state byte: Num
+// Lock and Shift each turn the digit on; otherwise it is its cursor key,
+// Keypad 5 is nothing and Keypad 0 toggles Insert as the grey key does.
+HostKey KeypadPress(uint8_t scan_code, char digit, uint8_t flags);
+
+// A typing key (its scan code and the character it types alone, a control
+// code or a plain character for UsLayoutCharacter) under the keyboard-state
+// byte; with Alt held it types no character.
+HostKey TypingPress(uint8_t scan_code, char plain, uint8_t flags);
 
 class Keyboard {
  public:

@@ -51,69 +51,37 @@ struct KeypadKey {
   uint8_t scan;
   char digit;
 };
-constexpr uint8_t kKeypad5Scan = 76;
 constexpr KeypadKey kKeypad[] = {
     {"Numpad7", scan::kHome, '7'},   {"Numpad8", scan::kUp, '8'},
     {"Numpad9", scan::kPageUp, '9'}, {"Numpad4", scan::kLeft, '4'},
-    {"Numpad5", kKeypad5Scan, '5'},  {"Numpad6", scan::kRight, '6'},
+    {"Numpad5", scan::kKeypad5, '5'},  {"Numpad6", scan::kRight, '6'},
     {"Numpad1", scan::kEnd, '1'},    {"Numpad2", scan::kDown, '2'},
     {"Numpad3", scan::kPageDown, '3'}, {"Numpad0", scan::kInsert, '0'},
     {"NumpadDecimal", scan::kDelete, '.'},
 };
 
-DomKey Stroke(KeyStroke stroke) {
-  DomKey key;
-  key.kind = DomKey::Kind::kStroke;
-  key.stroke = stroke;
-  return key;
-}
 
-DomKey ModifierKey(Modifier m) {
-  DomKey key;
-  key.kind = DomKey::Kind::kModifier;
-  key.modifier = m;
-  return key;
-}
 
-DomKey LockKey(Lock l) {
-  DomKey key;
-  key.kind = DomKey::Kind::kLock;
-  key.lock = l;
-  return key;
-}
-
-bool Shifted(uint8_t flags) { return (flags & (keyflag::kLeftShift | keyflag::kRightShift)) != 0; }
 
 }  // namespace
 
 DomKey TranslateDomKey(std::string_view code, uint8_t flags) {
-  if (code == "ShiftLeft") return ModifierKey(Modifier::kLeftShift);
-  if (code == "ShiftRight") return ModifierKey(Modifier::kRightShift);
-  if (code == "ControlLeft" || code == "ControlRight") return ModifierKey(Modifier::kCtrl);
-  if (code == "AltLeft" || code == "AltRight") return ModifierKey(Modifier::kAlt);
-  if (code == "CapsLock") return LockKey(Lock::kCapsLock);
-  if (code == "NumLock") return LockKey(Lock::kNumLock);
-  if (code == "ScrollLock") return LockKey(Lock::kScrollLock);
-  if (code == "Insert") return LockKey(Lock::kInsert);
+  if (code == "ShiftLeft") return HostKey::Modifying(Modifier::kLeftShift);
+  if (code == "ShiftRight") return HostKey::Modifying(Modifier::kRightShift);
+  if (code == "ControlLeft" || code == "ControlRight") return HostKey::Modifying(Modifier::kCtrl);
+  if (code == "AltLeft" || code == "AltRight") return HostKey::Modifying(Modifier::kAlt);
+  if (code == "CapsLock") return HostKey::Locking(Lock::kCapsLock);
+  if (code == "NumLock") return HostKey::Locking(Lock::kNumLock);
+  if (code == "ScrollLock") return HostKey::Locking(Lock::kScrollLock);
+  if (code == "Insert") return HostKey::Locking(Lock::kInsert);
   for (const ExtendedKey& k : kExtendedKeys) {
-    if (k.code == code) return Stroke(KeyStroke::Extended(k.scan));
+    if (k.code == code) return HostKey::Stroke(KeyStroke::Extended(k.scan));
   }
   for (const KeypadKey& k : kKeypad) {
-    if (k.code != code) continue;
-    // Num Lock and Shift each turn the other meaning on.
-    if (((flags & keyflag::kNumLock) != 0) != Shifted(flags)) {
-      return Stroke({static_cast<uint8_t>(k.digit), k.scan, false});
-    }
-    if (k.scan == kKeypad5Scan) return {};
-    // Keypad 0 is Insert: it toggles the Insert state like the grey key.
-    if (k.scan == scan::kInsert) return LockKey(Lock::kInsert);
-    return Stroke({0, k.scan, false});
+    if (k.code == code) return KeypadPress(k.scan, k.digit, flags);
   }
   for (const TypingKey& k : kTypingKeys) {
-    if (k.code != code) continue;
-    if (flags & keyflag::kAlt) return Stroke({0, k.scan, false});
-    const uint8_t typed = k.plain >= 32 ? UsLayoutCharacter(k.plain, flags) : static_cast<uint8_t>(k.plain);
-    return Stroke({typed, k.scan, false});
+    if (k.code == code) return TypingPress(k.scan, k.plain, flags);
   }
   return {};
 }

@@ -58,64 +58,36 @@ struct KeypadKey {
 constexpr KeypadKey kKeypad[] = {
     {SDL_SCANCODE_KP_7, scan::kHome, '7'},   {SDL_SCANCODE_KP_8, scan::kUp, '8'},
     {SDL_SCANCODE_KP_9, scan::kPageUp, '9'}, {SDL_SCANCODE_KP_4, scan::kLeft, '4'},
-    {SDL_SCANCODE_KP_5, 76, '5'},            {SDL_SCANCODE_KP_6, scan::kRight, '6'},
+    {SDL_SCANCODE_KP_5, scan::kKeypad5, '5'},            {SDL_SCANCODE_KP_6, scan::kRight, '6'},
     {SDL_SCANCODE_KP_1, scan::kEnd, '1'},    {SDL_SCANCODE_KP_2, scan::kDown, '2'},
     {SDL_SCANCODE_KP_3, scan::kPageDown, '3'}, {SDL_SCANCODE_KP_0, scan::kInsert, '0'},
     {SDL_SCANCODE_KP_PERIOD, scan::kDelete, '.'},
 };
-constexpr uint8_t kKeypad5Scan = 76;
 
-WindowKey Stroke(KeyStroke stroke) {
-  WindowKey key;
-  key.kind = WindowKey::Kind::kStroke;
-  key.stroke = stroke;
-  return key;
-}
 
-WindowKey ModifierKey(Modifier m) {
-  WindowKey key;
-  key.kind = WindowKey::Kind::kModifier;
-  key.modifier = m;
-  return key;
-}
 
-WindowKey LockKey(Lock l) {
-  WindowKey key;
-  key.kind = WindowKey::Kind::kLock;
-  key.lock = l;
-  return key;
-}
 
 }  // namespace
 
 WindowKey TranslateKey(SDL_Scancode place, SDL_Keycode keycode, uint8_t flags) {
   switch (place) {
-    case SDL_SCANCODE_LSHIFT: return ModifierKey(Modifier::kLeftShift);
-    case SDL_SCANCODE_RSHIFT: return ModifierKey(Modifier::kRightShift);
+    case SDL_SCANCODE_LSHIFT: return HostKey::Modifying(Modifier::kLeftShift);
+    case SDL_SCANCODE_RSHIFT: return HostKey::Modifying(Modifier::kRightShift);
     case SDL_SCANCODE_LCTRL:
-    case SDL_SCANCODE_RCTRL: return ModifierKey(Modifier::kCtrl);
+    case SDL_SCANCODE_RCTRL: return HostKey::Modifying(Modifier::kCtrl);
     case SDL_SCANCODE_LALT:
-    case SDL_SCANCODE_RALT: return ModifierKey(Modifier::kAlt);
-    case SDL_SCANCODE_CAPSLOCK: return LockKey(Lock::kCapsLock);
-    case SDL_SCANCODE_NUMLOCKCLEAR: return LockKey(Lock::kNumLock);
-    case SDL_SCANCODE_SCROLLLOCK: return LockKey(Lock::kScrollLock);
-    case SDL_SCANCODE_INSERT: return LockKey(Lock::kInsert);
+    case SDL_SCANCODE_RALT: return HostKey::Modifying(Modifier::kAlt);
+    case SDL_SCANCODE_CAPSLOCK: return HostKey::Locking(Lock::kCapsLock);
+    case SDL_SCANCODE_NUMLOCKCLEAR: return HostKey::Locking(Lock::kNumLock);
+    case SDL_SCANCODE_SCROLLLOCK: return HostKey::Locking(Lock::kScrollLock);
+    case SDL_SCANCODE_INSERT: return HostKey::Locking(Lock::kInsert);
     default: break;
   }
   for (const PlaceScan& k : kExtendedScans) {
-    if (k.place == place) return Stroke(KeyStroke::Extended(k.scan));
+    if (k.place == place) return HostKey::Stroke(KeyStroke::Extended(k.scan));
   }
-  const bool shift = (flags & (keyflag::kLeftShift | keyflag::kRightShift)) != 0;
   for (const KeypadKey& k : kKeypad) {
-    if (k.place != place) continue;
-    // Num Lock and Shift each turn the other meaning on.
-    if (((flags & keyflag::kNumLock) != 0) != shift) {
-      return Stroke({static_cast<uint8_t>(k.digit), k.scan, false});
-    }
-    if (k.scan == kKeypad5Scan) return {};
-    // Keypad 0 is Insert: it toggles the Insert state like the grey key.
-    if (k.scan == scan::kInsert) return LockKey(Lock::kInsert);
-    return Stroke({0, k.scan, false});
+    if (k.place == place) return KeypadPress(k.scan, k.digit, flags);
   }
   for (const PlaceScan& k : kTypingScans) {
     if (k.place != place) continue;
@@ -136,9 +108,7 @@ WindowKey TranslateKey(SDL_Scancode place, SDL_Keycode keycode, uint8_t flags) {
         break;
     }
     if (base == 0) return {};
-    if (flags & keyflag::kAlt) return Stroke({0, k.scan, false});
-    const uint8_t typed = base >= 32 ? UsLayoutCharacter(static_cast<char>(base), flags) : base;
-    return Stroke({typed, k.scan, false});
+    return TypingPress(k.scan, static_cast<char>(base), flags);
   }
   return {};
 }

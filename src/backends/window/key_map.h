@@ -11,18 +11,8 @@
 
 namespace kelpo {
 
-struct WindowKey {
-  enum class Kind {
-    kNone,      // nothing the PC keyboard has (or Keypad 5 without Num Lock)
-    kStroke,    // a key press for the keyboard buffer
-    kModifier,  // Shift, Ctrl or Alt: held while down
-    kLock,      // Caps Lock, Num Lock, Scroll Lock, Insert: toggles on press
-  };
-  Kind kind = Kind::kNone;
-  KeyStroke stroke;
-  Modifier modifier = Modifier::kLeftShift;
-  Lock lock = Lock::kCapsLock;
-};
+// What the key does, by the PC keyboard's rules.
+using WindowKey = HostKey;
 
 // The press of a key, read as a BIOS with the US layout reads it under the
 // keyboard-state byte flags: Shift and Caps Lock choose the case, Ctrl makes
