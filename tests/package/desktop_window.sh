@@ -6,6 +6,7 @@
 #
 #   desktop_window.sh BUILD_DIR POINTER_PROBE
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/virtual_display.sh"
 
 build_dir=$(realpath "${1:?usage: desktop_window.sh BUILD_DIR POINTER_PROBE}")
 pointer_probe=$(realpath "${2:?usage: desktop_window.sh BUILD_DIR POINTER_PROBE}")
@@ -29,12 +30,7 @@ fail() {
 prefix=$work/prefix
 cmake --install "$build_dir" --prefix "$prefix" >/dev/null || { echo "FAIL: cmake --install"; exit 1; }
 
-exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-read -r -t 10 -u "$display_fd" display || { echo "FAIL: Xvfb did not start"; exit 1; }
-export DISPLAY=":$display"
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+start_virtual_display 1280x1024x24 "$work/xvfb.log" || exit 1
 
 # As a desktop starts it: no terminal, its own session.
 HOME=$work/home XDG_DATA_HOME=$work/data setsid "$prefix/bin/kelpo" </dev/null >"$work/out" 2>&1 &

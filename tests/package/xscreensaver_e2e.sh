@@ -12,6 +12,7 @@
 #
 #   xscreensaver_e2e.sh BUILD_DIR X11_PROBE SAVER_HOST
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/virtual_display.sh"
 
 build_dir=$(realpath "${1:?usage: xscreensaver_e2e.sh BUILD_DIR X11_PROBE}")
 probe=$(realpath "${2:?usage: xscreensaver_e2e.sh BUILD_DIR X11_PROBE SAVER_HOST}")
@@ -67,12 +68,7 @@ XSCREENSAVER
 [ "$user" = nobody ] && chown -R nobody "$home"
 
 # 16:10, so that the 4:3 picture has black bars left and right.
-exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1280x800x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-read -r -t 10 -u "$display_fd" display || { echo "FAIL: Xvfb did not start"; exit 1; }
-export DISPLAY=":$display"
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+start_virtual_display 1280x800x24 "$work/xvfb.log" || exit 1
 root=$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
 
 in_home=("${as_user[@]}" env -u XDG_DATA_HOME HOME="$home" DISPLAY="$DISPLAY")

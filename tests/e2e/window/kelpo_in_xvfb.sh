@@ -13,6 +13,7 @@
 #
 #   bash kelpo_in_xvfb.sh PROGRAM_FOLDER X11_PROBE
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../virtual_display.sh"
 
 program_dir=$(realpath "$1")
 probe=$(realpath "$2")
@@ -37,17 +38,7 @@ fail() {
   failures=$((failures + 1))
 }
 
-# Xvfb picks a display number nobody uses and tells it on a pipe. It must
-# not reset when its last client leaves: the test's own probes come and go,
-# and a KELPO.EXE that connects during a reset finds no display and draws
-# its show in the terminal instead.
-exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-read -r -t 10 -u "$display_fd" display || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$display"
-# The display answers before the first case starts.
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+start_virtual_display 1280x1024x24 "$work/xvfb.log" || exit 1
 
 # A fresh copy of the program folder for one case.
 folder() {

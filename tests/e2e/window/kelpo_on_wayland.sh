@@ -9,6 +9,7 @@
 #
 #   bash kelpo_on_wayland.sh PROGRAM_FOLDER X11_PROBE
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../virtual_display.sh"
 
 program_dir=$(realpath "$1")
 probe=$(realpath "$2")
@@ -34,11 +35,7 @@ fail() {
 
 command -v weston >/dev/null || { echo "weston is not installed" >&2; exit 1; }
 
-exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-read -r -t 10 -u "$display_fd" display || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$display"
+start_virtual_display 1280x1024x24 "$work/xvfb.log" || exit 1
 
 mkdir -m 700 "$work/run"
 XDG_RUNTIME_DIR="$work/run" weston --backend=x11-backend.so --use-pixman --idle-time=0 \

@@ -9,6 +9,7 @@
 #
 #   bash kelpo_under_openbox.sh PROGRAM_FOLDER X11_PROBE
 set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../virtual_display.sh"
 
 program_dir=$(realpath "$1")
 probe=$(realpath "$2")
@@ -33,12 +34,7 @@ fail() {
   failures=$((failures + 1))
 }
 
-exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-read -r -t 10 -u "$display_fd" display || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$display"
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+start_virtual_display 1280x1024x24 "$work/xvfb.log" || exit 1
 openbox >"$work/openbox.log" 2>&1 &
 manager_pid=$!
 for _ in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done

@@ -1,0 +1,30 @@
+# A virtual X display for the tests and benchmarks that show KELPO in a
+# window or an X terminal. Sourced, then:
+#
+#   start_virtual_display 1280x1024x24 "$work/xvfb.log" || exit 1
+#
+# sets xvfb_pid (for the caller's clean-up) and exports DISPLAY once the
+# display answers.
+#
+# Xvfb picks a display number nobody uses and tells it on a pipe, so runs
+# side by side never meet. It must not reset when its last client leaves: a
+# test's own probes come and go, and a KELPO.EXE that connects during a reset
+# finds no display and draws its show in the terminal instead.
+start_virtual_display() {
+  local size=$1 log=$2 display display_fd
+  exec {display_fd}<> <(:)
+  Xvfb -displayfd "$display_fd" -screen 0 "$size" -nolisten tcp -noreset >"$log" 2>&1 &
+  xvfb_pid=$!
+  if ! read -r -t 10 -u "$display_fd" display; then
+    echo "Xvfb did not start" >&2
+    return 1
+  fi
+  exec {display_fd}>&-
+  export DISPLAY=":$display"
+  for _ in $(seq 100); do
+    xdpyinfo >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  echo "the virtual display :$display does not answer" >&2
+  return 1
+}
