@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "backends/terminal/escapes.h"
-
 namespace kelpo {
 
 namespace {
@@ -47,10 +45,6 @@ uint32_t ScaledPixel(const GraphicsScreen& screen, int x, int y, int pixel_colum
     }
   }
   return PaletteRgb(*brightest);
-}
-
-std::string HalfBlockPainter::Parameters(uint32_t rgb, bool background) const {
-  return ColourParameters(rgb, background, depth_);
 }
 
 void HalfBlockPainter::Reset(int terminal_columns, int terminal_rows, ColourDepth depth) {
@@ -105,23 +99,21 @@ std::string HalfBlockPainter::Paint(const GraphicsScreen& screen, const DirtyTil
       if (cell == shown) continue;
       shown = cell;
       if (next_column != x) {
-        out += MoveTo(cell_row + 1, layout_.first_column + x);
+        out += sequences_.MoveTo(cell_row + 1, layout_.first_column + x);
       }
       if (top == bottom) {
         // A blank in the background colour shows the same and leaves the
         // foreground as it is.
-        if (current_background_ != bottom) out += "\x1b[" + Parameters(bottom, true) + "m";
+        if (current_background_ != bottom) out += sequences_.Colour(bottom, true, depth_);
         current_background_ = bottom;
         out += ' ';
       } else {
         const bool foreground_differs = current_foreground_ != top;
         const bool background_differs = current_background_ != bottom;
-        if (foreground_differs && background_differs) {
-          out += "\x1b[" + Parameters(top, false) + ";" + Parameters(bottom, true) + "m";
-        } else if (foreground_differs) {
-          out += "\x1b[" + Parameters(top, false) + "m";
-        } else if (background_differs) {
-          out += "\x1b[" + Parameters(bottom, true) + "m";
+        if (foreground_differs || background_differs) {
+          std::string colours = foreground_differs ? sequences_.Colour(top, false, depth_) : "";
+          if (background_differs) AppendJoined(colours, sequences_.Colour(bottom, true, depth_));
+          out += colours;
         }
         current_foreground_ = top;
         current_background_ = bottom;

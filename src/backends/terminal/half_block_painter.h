@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "backends/terminal/terminal_colours.h"
+#include "backends/terminal/terminal_sequences.h"
 #include "pc/graphics_screen.h"
 
 namespace kelpo {
@@ -38,6 +39,7 @@ uint32_t ScaledPixel(const GraphicsScreen& screen, int x, int y, int pixel_colum
 
 class HalfBlockPainter {
  public:
+  explicit HalfBlockPainter(const TerminalSequences& sequences = {}) : sequences_(sequences) {}
   // The terminal shows nothing of the picture: the next Paint draws it whole
   // on a terminal of this size, which the caller has cleared.
   void Reset(int terminal_columns, int terminal_rows,
@@ -47,8 +49,7 @@ class HalfBlockPainter {
   std::string Paint(const GraphicsScreen& screen, const DirtyTiles& dirty);
 
  private:
-  std::string Parameters(uint32_t rgb, bool background) const;
-
+  TerminalSequences sequences_;
   ColourDepth depth_ = ColourDepth::kTrueColour;
   HalfBlockLayout layout_;
   // For each picture column, the first and last tile column under it.

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "backends/terminal/escapes.h"
 #include "backends/terminal/key_decoder.h"
 #include "pc/cp437.h"
 #include "pc/fd_io.h"
@@ -48,14 +47,18 @@ std::unique_ptr<TerminalBackend> TerminalBackend::Open(int in_fd, int out_fd, in
   // A terminal that cannot place its cursor gets the plain text a file gets.
   if (!caps.draws_screens) return nullptr;
   std::unique_ptr<TerminalBackend> backend(new TerminalBackend(in_fd, out_fd, caps));
-  if (!backend->session_.Begin(in_fd, out_fd)) return nullptr;
+  if (!backend->session_.Begin(in_fd, out_fd, caps.sequences)) return nullptr;
   backend->plain_copy_fd_ = plain_copy_fd;
   backend->FindCursor();
   return backend;
 }
 
 TerminalBackend::TerminalBackend(int in_fd, int out_fd, const TerminalCaps& caps)
-    : out_fd_(out_fd), input_(in_fd), caps_(caps) {
+    : out_fd_(out_fd),
+      input_(in_fd),
+      caps_(caps),
+      text_painter_(caps.sequences),
+      half_blocks_(caps.sequences) {
   TerminalSession::Measure(out_fd_, columns_, rows_);
 }
 
@@ -91,7 +94,7 @@ void TerminalBackend::Attach(Pc& pc) {
   attached_ = true;
   if (start_row_ == 0) {
     // The terminal did not say where its cursor is: start on a cleared one.
-    Write("\x1b[0m\x1b[H\x1b[2J");
+    Write(caps_.sequences.attributes_off + caps_.sequences.clear_all);
     start_row_ = 1;
     start_column_ = 1;
   }
@@ -130,7 +133,7 @@ void TerminalBackend::FollowCursor(const TextScreen& text) {
   }
   if (first == first_text_row_) return;
   first_text_row_ = first;
-  Write("\x1b[0m\x1b[H\x1b[2J");
+  Write(caps_.sequences.attributes_off + caps_.sequences.clear_all);
   text_painter_.Forget();
   WriteSizeNotice();
 }
@@ -139,21 +142,23 @@ void TerminalBackend::WriteSizeNotice() {
   if (!NeedsSizeNotice()) return;
   std::string notice(kSizeNotice);
   notice.resize(std::min<size_t>(notice.size(), static_cast<size_t>(columns_)));
-  Write("\x1b[0m\x1b[1;1H\x1b[7m" + notice + "\x1b[0m");
+  const TerminalSequences& sequences = caps_.sequences;
+  Write(sequences.attributes_off + sequences.MoveTo(1, 1) + sequences.reverse_on + notice +
+        sequences.attributes_off);
   text_painter_.Forget();
 }
 
 void TerminalBackend::UseAlternateScreen(bool alternate) {
   if (alternate == in_alternate_screen_ || !caps_.alternate_screen) return;
   in_alternate_screen_ = alternate;
-  Write(std::string(alternate ? kEnterAlternateScreen : kLeaveAlternateScreen));
+  Write(alternate ? caps_.sequences.alternate_on : caps_.sequences.alternate_off);
   TerminalSession::InAlternateScreen(alternate);
 }
 
 void TerminalBackend::ShowFullScreen() {
   layout_ = Layout::kFull;
   UseAlternateScreen(false);
-  Write("\x1b[0m\x1b[H\x1b[2J");
+  Write(caps_.sequences.attributes_off + caps_.sequences.clear_all);
   text_painter_.Forget();
   WriteSizeNotice();
   shown_generation_ = ~uint64_t{0};
@@ -178,7 +183,10 @@ void TerminalBackend::ShowGraphics() {
   in_pixels_ = answers.sixel && sixel_.Layout().scale > 0;
   // Half blocks cover every cell; around a picture the terminal shows black
   // as the screen did around its picture.
-  Write(in_pixels_ ? "\x1b[0;40m\x1b[?25l\x1b[H\x1b[2J" : "\x1b[0m\x1b[?25l\x1b[H\x1b[2J");
+  const TerminalSequences& sequences = caps_.sequences;
+  std::string clear = sequences.attributes_off;
+  if (in_pixels_) AppendJoined(clear, sequences.PaletteColour(0, true));
+  Write(clear + sequences.cursor_hidden + sequences.clear_all);
   repaint_graphics_ = true;
 }
 
@@ -296,15 +304,15 @@ void TerminalBackend::ProgramEnding(Pc& pc, int /*exit_code*/) {
   }
   Present(pc);
   // The last screen stays; the shell's prompt comes on the row after it.
-  std::string out = "\x1b[0m";
+  std::string out = caps_.sequences.attributes_off;
   int last_row = 0;
   const int text_row = LastWrittenRow(pc.text);
   if (text_row > 0) last_row = View().top_row + text_row - 1;
   if (last_row > 0) {
-    out += MoveTo(std::clamp(last_row, 1, rows_), 1) + "\r\n";
+    out += caps_.sequences.MoveTo(std::clamp(last_row, 1, rows_), 1) + "\r\n";
   } else {
     // Nothing was written: the prompt comes back where the cursor was.
-    out += MoveTo(start_row_, start_column_);
+    out += caps_.sequences.MoveTo(start_row_, start_column_);
   }
   Write(out);
   session_.End();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "backends/terminal/terminal_colours.h"
+#include "backends/terminal/terminal_sequences.h"
 
 namespace kelpo {
 
@@ -14,6 +15,8 @@ struct TerminalCaps {
   ColourDepth colours = ColourDepth::kNone;
   // It has a separate screen for full-screen programs.
   bool alternate_screen = false;
+  // How it is told to move its cursor, clear, change colours and the rest.
+  TerminalSequences sequences;
 };
 
 // term and colour_term as the environment gives them (either may be null).

@@ -4,15 +4,28 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 
 #include "pc/fd_io.h"
 
 namespace kelpo {
 
 namespace {
+
+// A sequence kept where a signal handler can write it from.
+struct SavedBytes {
+  char bytes[512] = {};
+  size_t size = 0;
+  void Set(const std::string& sequence) {
+    size = std::min(sequence.size(), sizeof bytes);
+    std::memcpy(bytes, sequence.data(), size);
+  }
+  std::string_view View() const { return {bytes, size}; }
+};
 
 // The one record the signal handlers read.
 struct SavedTerminal {
@@ -22,6 +35,9 @@ struct SavedTerminal {
   int out_fd = -1;
   termios settings{};  // as the program found them
   termios raw{};       // as the program runs
+  SavedBytes restore;
+  SavedBytes leave_alternate_screen;
+  SavedBytes wrap_off;
 };
 SavedTerminal saved;
 volatile sig_atomic_t resized = 0;
@@ -37,8 +53,6 @@ constexpr int kEndingSignals[] = {
     SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM,   SIGXCPU, SIGVTALRM, SIGPROF, SIGSYS,  SIGTRAP,
     SIGPOLL, SIGPWR,  SIGSTKFLT};
 
-constexpr char kLineWrapOff[] = "\x1b[?7l";
-
 // Async-signal-safe from here on: write and tcsetattr only.
 void WriteSaved(std::string_view bytes) {
   if (saved.out_fd < 0) return;
@@ -47,14 +61,14 @@ void WriteSaved(std::string_view bytes) {
 }
 
 void GiveBack() {
-  if (saved.alternate_screen) WriteSaved(kLeaveAlternateScreen);
-  WriteSaved(kTerminalRestore);
+  if (saved.alternate_screen) WriteSaved(saved.leave_alternate_screen.View());
+  WriteSaved(saved.restore.View());
   tcsetattr(saved.in_fd, TCSADRAIN, &saved.settings);
 }
 
 void TakeAgain() {
   tcsetattr(saved.in_fd, TCSADRAIN, &saved.raw);
-  WriteSaved(kLineWrapOff);
+  WriteSaved(saved.wrap_off.View());
   resumed = 1;
 }
 
@@ -124,7 +138,15 @@ void InstallHandlers() {
 
 }  // namespace
 
-bool TerminalSession::Begin(int in_fd, int out_fd) {
+std::string TerminalRestore(const TerminalSequences& sequences) {
+  std::string restore = sequences.attributes_off;
+  if (sequences.speaks_ansi) restore += "\x1b" "7\x1b[r\x1b" "8";
+  restore += sequences.cursor_shown + sequences.wrap_on + sequences.keypad_off;
+  if (sequences.speaks_ansi) restore += "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l";
+  return restore;
+}
+
+bool TerminalSession::Begin(int in_fd, int out_fd, const TerminalSequences& sequences) {
   termios settings{};
   if (!isatty(in_fd) || tcgetattr(in_fd, &settings) != 0) return false;
   termios raw = settings;
@@ -142,10 +164,13 @@ bool TerminalSession::Begin(int in_fd, int out_fd) {
   saved.settings = settings;
   saved.raw = raw;
   saved.alternate_screen = 0;
+  saved.restore.Set(TerminalRestore(sequences));
+  saved.leave_alternate_screen.Set(sequences.alternate_off);
+  saved.wrap_off.Set(sequences.wrap_off);
   InstallHandlers();
   saved.active = 1;
   tcsetattr(in_fd, TCSADRAIN, &raw);
-  if (out_fd >= 0) WriteAll(out_fd, kLineWrapOff);
+  if (out_fd >= 0) WriteAll(out_fd, sequences.wrap_off);
   return true;
 }
 

@@ -9,28 +9,26 @@
 // record, filled before the handlers go in and only read by them.
 #pragma once
 
-#include <string_view>
+#include <string>
+
+#include "backends/terminal/terminal_sequences.h"
 
 namespace kelpo {
 
-// What the restore writes: normal attributes, the cursor shown, the whole
-// screen as scroll region (keeping the cursor where it is), line wrap on,
-// the keypad and cursor keys in normal mode and every mouse report off.
-inline constexpr std::string_view kTerminalRestore =
-    "\x1b[0m\x1b" "7\x1b[r\x1b" "8\x1b[?25h\x1b[?7h\x1b[?1l\x1b>"
-    "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l";
-// Into and out of the alternate screen, which keeps the graphics show's
-// frames out of the scrollback and gives back the user's screen after it.
-inline constexpr std::string_view kEnterAlternateScreen = "\x1b[?1049h";
-inline constexpr std::string_view kLeaveAlternateScreen = "\x1b[?1049l";
+// What the restore writes: normal attributes, the cursor shown, line wrap
+// on, the keypad and cursor keys in normal mode, and on an ANSI terminal
+// the whole screen as scroll region (keeping the cursor where it is) and
+// every mouse report off.
+std::string TerminalRestore(const TerminalSequences& sequences);
 
 class TerminalSession {
  public:
   // Puts the terminal on in_fd into raw mode, turns line wrap off and
-  // installs the handlers that restore it. False when in_fd is no terminal.
-  // With out_fd -1 the screen is not the program's (its output goes to a
-  // file): only the keys are taken over, and nothing is written.
-  bool Begin(int in_fd, int out_fd);
+  // installs the handlers that restore it, with the terminal's own
+  // sequences. False when in_fd is no terminal. With out_fd -1 the screen
+  // is not the program's (its output goes to a file): only the keys are
+  // taken over, and nothing is written.
+  bool Begin(int in_fd, int out_fd, const TerminalSequences& sequences = {});
   // Gives the terminal back; harmless a second time. The handlers stay, but
   // find nothing more to restore.
   void End();

@@ -1,8 +1,8 @@
 #include "backends/terminal/text_painter.h"
 
 #include <algorithm>
+#include <utility>
 
-#include "backends/terminal/escapes.h"
 #include "pc/cp437.h"
 #include "pc/text_colours.h"
 
@@ -24,15 +24,17 @@ int LastWrittenColumn(const TextScreen& text, int row) {
 
 }  // namespace
 
-std::string TextColourSgr(const TextCell& cell, ColourDepth depth) {
+std::string TextColours(const TextCell& cell, ColourDepth depth,
+                        const TerminalSequences& sequences) {
   const int foreground = cell.foreground & 15;
   const int background = cell.background & 7;
-  std::string sgr = (cell.foreground & 16) != 0 ? "0;5" : "0";
+  std::string out = sequences.attributes_off;
+  if ((cell.foreground & 16) != 0) AppendJoined(out, sequences.blink_on);
   switch (depth) {
     case ColourDepth::kTrueColour:
     case ColourDepth::kXterm256:
-      sgr += ";" + ColourParameters(VgaTextRgb(foreground), false, depth);
-      sgr += ";" + ColourParameters(VgaTextRgb(background), true, depth);
+      AppendJoined(out, sequences.Colour(VgaTextRgb(foreground), false, depth));
+      AppendJoined(out, sequences.Colour(VgaTextRgb(background), true, depth));
       break;
     case ColourDepth::kAnsi16:
     case ColourDepth::kAnsi8: {
@@ -40,22 +42,22 @@ std::string TextColourSgr(const TextCell& cell, ColourDepth depth) {
       // bright foreground is the dark one in bold, which most such
       // terminals show brighter.
       const int ansi = kAnsiOfVga[foreground & 7];
-      if (foreground >= 8 && depth == ColourDepth::kAnsi8) sgr += ";1";
+      if (foreground >= 8 && depth == ColourDepth::kAnsi8) AppendJoined(out, sequences.bold_on);
       const bool bright = foreground >= 8 && depth == ColourDepth::kAnsi16;
-      sgr += ";" + std::to_string(bright ? 90 + ansi : 30 + ansi);
-      sgr += ";" + std::to_string(40 + kAnsiOfVga[background]);
+      AppendJoined(out, sequences.PaletteColour(bright ? 8 + ansi : ansi, false));
+      AppendJoined(out, sequences.PaletteColour(kAnsiOfVga[background], true));
       break;
     }
     case ColourDepth::kNone:
       break;
   }
-  return sgr;
+  return out;
 }
 
 void TextPainter::Forget() {
   for (auto& row : known_) row.fill(false);
   users_row_ = 0;
-  current_sgr_.clear();
+  current_colours_.clear();
   cursor_visible_ = -1;
 }
 
@@ -100,11 +102,11 @@ std::string TextPainter::Paint(const TextScreen& text, const TextView& view) {
           row == users_row_ && users_cells_[column - 1] && column <= last_written;
       if (known && shown == cell && !written_over_users) continue;
       if (row == users_row_) users_cells_[column - 1] = false;
-      if (next_column != column) out += MoveTo(terminal_row, column);
-      const std::string sgr = TextColourSgr(cell, view.colours);
-      if (sgr != current_sgr_) {
-        out += "\x1b[" + sgr + "m";
-        current_sgr_ = sgr;
+      if (next_column != column) out += sequences_.MoveTo(terminal_row, column);
+      std::string colours = TextColours(cell, view.colours, sequences_);
+      if (colours != current_colours_) {
+        out += colours;
+        current_colours_ = std::move(colours);
       }
       out += Cp437ToUtf8(cell.code);
       shown = cell;
@@ -118,9 +120,9 @@ std::string TextPainter::Paint(const TextScreen& text, const TextView& view) {
                                   cursor_row <= view.terminal_rows &&
                                   text.CursorColumn() <= view.terminal_columns;
   const bool cursor_visible = text.CursorVisible() && cursor_on_terminal;
-  if (cursor_on_terminal) out += MoveTo(cursor_row, text.CursorColumn());
+  if (cursor_on_terminal) out += sequences_.MoveTo(cursor_row, text.CursorColumn());
   if (static_cast<int>(cursor_visible) != cursor_visible_) {
-    out += cursor_visible ? "\x1b[?25h" : "\x1b[?25l";
+    out += cursor_visible ? sequences_.cursor_shown : sequences_.cursor_hidden;
     cursor_visible_ = cursor_visible;
   }
   return out;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "backends/terminal/terminal_colours.h"
+#include "backends/terminal/terminal_sequences.h"
 #include "pc/text_screen.h"
 
 namespace kelpo {
@@ -20,11 +21,16 @@ struct TextView {
   int first_terminal_row = 1;  // rows above it are not the text screen's
 };
 
-// The SGR parameters for one cell's colours, e.g. "0;5;38;2;170;170;170;48;2;0;0;0".
-std::string TextColourSgr(const TextCell& cell, ColourDepth depth);
+// The bytes that set one cell's colours (and blink) from normal text, e.g.
+// "\x1b[0;5;38;2;170;170;170;48;2;0;0;0m" on an ANSI terminal in 24-bit
+// colour.
+std::string TextColours(const TextCell& cell, ColourDepth depth,
+                        const TerminalSequences& sequences = {});
 
 class TextPainter {
  public:
+  explicit TextPainter(const TerminalSequences& sequences = {}) : sequences_(sequences) {}
+
   // The terminal shows nothing of the text screen: the next Paint writes
   // every cell.
   void Forget();
@@ -46,10 +52,12 @@ class TextPainter {
   bool ChangedOutsideRow(const TextScreen& text, int row) const;
 
  private:
+  TerminalSequences sequences_;
   std::array<std::array<TextCell, kTextColumns>, kTextRows> shown_{};
   std::array<std::array<bool, kTextColumns>, kTextRows> known_{};
-  // The colours the terminal writes with now; empty when unknown.
-  std::string current_sgr_;
+  // The bytes that set the colours the terminal writes with now; empty when
+  // unknown.
+  std::string current_colours_;
   int cursor_visible_ = -1;  // -1 unknown
   // The adopted row the program writes on, and which of its cells still
   // show the user's own text.

@@ -86,11 +86,11 @@ TEST(TerminalColours, TextCellsAtEachDepth) {
   cell.code = 'A';
   cell.foreground = 14;  // yellow
   cell.background = 1;   // blue
-  EXPECT_EQ(TextColourSgr(cell, D::kTrueColour), "0;38;2;255;255;85;48;2;0;0;170");
-  EXPECT_EQ(TextColourSgr(cell, D::kXterm256), "0;38;5;227;48;5;19");
-  EXPECT_EQ(TextColourSgr(cell, D::kAnsi16), "0;93;44");
-  EXPECT_EQ(TextColourSgr(cell, D::kAnsi8), "0;1;33;44");
-  EXPECT_EQ(TextColourSgr(cell, D::kNone), "0");
+  EXPECT_EQ(TextColours(cell, D::kTrueColour), "\x1b[0;38;2;255;255;85;48;2;0;0;170m");
+  EXPECT_EQ(TextColours(cell, D::kXterm256), "\x1b[0;38;5;227;48;5;19m");
+  EXPECT_EQ(TextColours(cell, D::kAnsi16), "\x1b[0;93;44m");
+  EXPECT_EQ(TextColours(cell, D::kAnsi8), "\x1b[0;1;33;44m");
+  EXPECT_EQ(TextColours(cell, D::kNone), "\x1b[0m");
 }
 
 }  // namespace

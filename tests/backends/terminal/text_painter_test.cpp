@@ -37,10 +37,10 @@ TEST(TextPainter, NeighbouringCellsInOneColourGoOutAsOneRun) {
 
 TEST(TextPainter, SixteenColoursAndBlink) {
   TextCell cell{'x', 16 + 12, 1};  // blinking light red on blue
-  EXPECT_EQ(TextColourSgr(cell, ColourDepth::kAnsi16), "0;5;91;44");
+  EXPECT_EQ(TextColours(cell, ColourDepth::kAnsi16), "\x1b[0;5;91;44m");
   cell = {'x', 6, 3};  // brown on cyan
-  EXPECT_EQ(TextColourSgr(cell, ColourDepth::kAnsi16), "0;33;46");
-  EXPECT_EQ(TextColourSgr(cell, ColourDepth::kTrueColour), "0;38;2;170;85;0;48;2;0;170;170");
+  EXPECT_EQ(TextColours(cell, ColourDepth::kAnsi16), "\x1b[0;33;46m");
+  EXPECT_EQ(TextColours(cell, ColourDepth::kTrueColour), "\x1b[0;38;2;170;85;0;48;2;0;170;170m");
 }
 
 TEST(TextPainter, ASmallTerminalClipsRowsAndColumns) {
