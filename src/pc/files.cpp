@@ -16,6 +16,7 @@
 
 #include "pc/errors.h"
 #include "pc/file_identity.h"
+#include "pc/open_files.h"
 
 namespace kelpo {
 
@@ -271,11 +272,11 @@ int16_t ErrorNumberFor(int os_error) {
 // binary file costs no more memory than its longest line; a line longer than
 // kLongestLine bytes is more than the program's string space holds (error 14).
 // NUL and every other byte are ordinary characters.
-struct TextFile::Impl {
+struct DiskTextFile final : TextFile::Impl {
   static constexpr size_t kBufferBytes = 64 * 1024;
   static constexpr size_t kLongestLine = 32767;
 
-  int fd = -1;  // open for as long as the Impl lives: Close drops the Impl
+  int fd = -1;  // open for as long as the file lives: Close drops it
   std::vector<char> buffer = std::vector<char>(kBufferBytes);
   size_t pos = 0;
   size_t len = 0;
@@ -283,7 +284,7 @@ struct TextFile::Impl {
   // The last line ended at a CR: an LF right after it belongs to that end.
   bool skip_lf = false;
 
-  ~Impl() { CloseFd(fd); }
+  ~DiskTextFile() override { CloseFd(fd); }
 
   // True when a byte is ready at buffer[pos].
   bool Fill() {
@@ -302,7 +303,7 @@ struct TextFile::Impl {
     }
   }
 
-  bool AtEnd() {
+  bool AtEnd() override {
     if (skip_lf && Fill()) {
       if (buffer[pos] == '\n') ++pos;
       skip_lf = false;
@@ -310,7 +311,7 @@ struct TextFile::Impl {
     return !Fill();
   }
 
-  std::string ReadLine() {
+  std::string ReadLine() override {
     if (AtEnd()) Fail(kInputPastEndOfFile);
     std::string line;
     while (Fill()) {
@@ -331,25 +332,8 @@ struct TextFile::Impl {
   }
 };
 
-TextFile::TextFile(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-TextFile::~TextFile() = default;
-TextFile::TextFile(TextFile&&) noexcept = default;
-TextFile& TextFile::operator=(TextFile&&) noexcept = default;
-
-bool TextFile::AtEnd() {
-  if (!impl_) Fail(kBadFileNameOrNumber);
-  return impl_->AtEnd();
-}
-
-std::string TextFile::ReadLine() {
-  if (!impl_) Fail(kBadFileNameOrNumber);
-  return impl_->ReadLine();
-}
-
-void TextFile::Close() { impl_.reset(); }
-
 TextFile Files::OpenTextFile(std::string_view name) {
-  auto impl = std::make_unique<TextFile::Impl>();
+  auto impl = std::make_unique<DiskTextFile>();
   impl->fd = OpenRegularFile(AT_FDCWD, PathInFolder(folder_, name), false);
   return TextFile(std::move(impl));
 }
@@ -360,7 +344,7 @@ TextFile Files::OpenTextFile(std::string_view name) {
 // a read, an addition and the write back by one start cannot interleave with
 // another start's. The lock is on the folder because the file itself is
 // replaced by every write: a lock on the old file would not bind the new one.
-struct RecordFile::Impl {
+struct DiskRecordFile final : RecordFile::Impl {
   std::string folder;
   std::string name;
   std::string path;
@@ -369,7 +353,7 @@ struct RecordFile::Impl {
   int fd = -1;         // the file as it stands, read-only
   std::shared_ptr<RecordWriteSeams> seams;
 
-  ~Impl() {
+  ~DiskRecordFile() override {
     CloseFd(fd);
     CloseFd(folder_fd);
   }
@@ -382,14 +366,14 @@ struct RecordFile::Impl {
     return (n - 1) * record_length + offset_in_record;
   }
 
-  std::string Read(int64_t n, int offset_in_record, int count) {
+  std::string Read(int64_t n, int offset_in_record, int count) override {
     const int64_t offset = RecordOffset(n, offset_in_record, count);
     std::string bytes(static_cast<size_t>(count), '\0');
     ReadAt(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset));
     return bytes;
   }
 
-  void Write(int64_t n, int offset_in_record, std::string_view bytes) {
+  void Write(int64_t n, int offset_in_record, std::string_view bytes) override {
     const int64_t offset =
         RecordOffset(n, offset_in_record, static_cast<int64_t>(bytes.size()));
     struct stat old_stat {};
@@ -438,23 +422,6 @@ struct RecordFile::Impl {
   }
 };
 
-RecordFile::RecordFile(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-RecordFile::~RecordFile() = default;
-RecordFile::RecordFile(RecordFile&&) noexcept = default;
-RecordFile& RecordFile::operator=(RecordFile&&) noexcept = default;
-
-std::string RecordFile::ReadRecord(int64_t n, int offset_in_record, int count) {
-  if (!impl_) Fail(kBadFileNameOrNumber);
-  return impl_->Read(n, offset_in_record, count);
-}
-
-void RecordFile::WriteRecord(int64_t n, int offset_in_record, std::string_view bytes) {
-  if (!impl_) Fail(kBadFileNameOrNumber);
-  impl_->Write(n, offset_in_record, bytes);
-}
-
-void RecordFile::Close() { impl_.reset(); }
-
 RecordFile Files::OpenRecordFile(std::string_view name, int record_length) {
   return *OpenRecord(name, record_length, true);
 }
@@ -466,7 +433,7 @@ std::optional<RecordFile> Files::TryOpenRecordFile(std::string_view name, int re
 std::optional<RecordFile> Files::OpenRecord(std::string_view name, int record_length, bool wait) {
   if (record_length < 1 || record_length > 32767) Fail(kBadRecordLength);
   RecordTarget target = TargetOf(folder_, name);
-  auto impl = std::make_unique<RecordFile::Impl>();
+  auto impl = std::make_unique<DiskRecordFile>();
   impl->folder = std::move(target.folder);
   impl->name = std::move(target.name);
   impl->path = std::move(target.path);

@@ -26,9 +26,11 @@ class TextFile {
   std::string ReadLine();
   void Close();
 
+  // What the file is read and written through (pc/open_files.h).
+  struct Impl;
+
  private:
   friend class Files;
-  struct Impl;
   explicit TextFile(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
 };
@@ -57,9 +59,11 @@ class RecordFile {
   void WriteRecord(int64_t n, int offset_in_record, std::string_view bytes);
   void Close();
 
+  // What the file is read and written through (pc/open_files.h).
+  struct Impl;
+
  private:
   friend class Files;
-  struct Impl;
   explicit RecordFile(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
 };

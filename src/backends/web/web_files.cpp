@@ -11,6 +11,7 @@
 #include <string>
 
 #include "pc/errors.h"
+#include "pc/open_files.h"
 #include "pc/files.h"
 
 extern "C" {
@@ -45,16 +46,16 @@ int32_t SizeOrFail(std::string_view name) {
 
 }  // namespace
 
-struct TextFile::Impl {
+struct PageTextFile final : TextFile::Impl {
   // A line longer than this does not fit a string of the program's.
   static constexpr size_t kLongestLine = 32767;
 
   std::string bytes;
   size_t pos = 0;
 
-  bool AtEnd() const { return pos >= bytes.size(); }
+  bool AtEnd() override { return pos >= bytes.size(); }
 
-  std::string ReadLine() {
+  std::string ReadLine() override {
     if (AtEnd()) Fail(kInputPastEndOfFile);
     const size_t end = std::min(bytes.find_first_of("\r\n", pos), bytes.size());
     if (end - pos > kLongestLine) Fail(kOutOfStringSpace);
@@ -66,31 +67,14 @@ struct TextFile::Impl {
   }
 };
 
-TextFile::TextFile(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-TextFile::~TextFile() = default;
-TextFile::TextFile(TextFile&&) noexcept = default;
-TextFile& TextFile::operator=(TextFile&&) noexcept = default;
-
-bool TextFile::AtEnd() {
-  if (!impl_) Fail(kBadFileNameOrNumber);
-  return impl_->AtEnd();
-}
-
-std::string TextFile::ReadLine() {
-  if (!impl_) Fail(kBadFileNameOrNumber);
-  return impl_->ReadLine();
-}
-
-void TextFile::Close() { impl_.reset(); }
-
 TextFile Files::OpenTextFile(std::string_view name) {
-  auto impl = std::make_unique<TextFile::Impl>();
+  auto impl = std::make_unique<PageTextFile>();
   impl->bytes.resize(static_cast<size_t>(SizeOrFail(name)));
   PageFileRead(name.data(), static_cast<int32_t>(name.size()), impl->bytes.data());
   return TextFile(std::move(impl));
 }
 
-struct RecordFile::Impl {
+struct PageRecordFile final : RecordFile::Impl {
   std::string name;
   int record_length = 0;
 
@@ -109,12 +93,12 @@ struct RecordFile::Impl {
     return record;
   }
 
-  std::string Read(int64_t n, int offset_in_record, int count) const {
+  std::string Read(int64_t n, int offset_in_record, int count) override {
     CheckPlace(n, offset_in_record, count);
     return Record(n).substr(static_cast<size_t>(offset_in_record), static_cast<size_t>(count));
   }
 
-  void Write(int64_t n, int offset_in_record, std::string_view bytes) {
+  void Write(int64_t n, int offset_in_record, std::string_view bytes) override {
     CheckPlace(n, offset_in_record, static_cast<int64_t>(bytes.size()));
     std::string record = Record(n);
     std::copy(bytes.begin(), bytes.end(), record.begin() + offset_in_record);
@@ -124,27 +108,10 @@ struct RecordFile::Impl {
   }
 };
 
-RecordFile::RecordFile(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-RecordFile::~RecordFile() = default;
-RecordFile::RecordFile(RecordFile&&) noexcept = default;
-RecordFile& RecordFile::operator=(RecordFile&&) noexcept = default;
-
-std::string RecordFile::ReadRecord(int64_t n, int offset_in_record, int count) {
-  if (!impl_) Fail(kBadFileNameOrNumber);
-  return impl_->Read(n, offset_in_record, count);
-}
-
-void RecordFile::WriteRecord(int64_t n, int offset_in_record, std::string_view bytes) {
-  if (!impl_) Fail(kBadFileNameOrNumber);
-  impl_->Write(n, offset_in_record, bytes);
-}
-
-void RecordFile::Close() { impl_.reset(); }
-
 RecordFile Files::OpenRecordFile(std::string_view name, int record_length) {
   if (record_length < 1 || record_length > 32767) Fail(kBadRecordLength);
   SizeOrFail(name);
-  auto impl = std::make_unique<RecordFile::Impl>();
+  auto impl = std::make_unique<PageRecordFile>();
   impl->name = std::string(name);
   impl->record_length = record_length;
   return RecordFile(std::move(impl));
