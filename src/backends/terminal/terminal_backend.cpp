@@ -116,23 +116,21 @@ bool TerminalBackend::NeedsSizeNotice() const {
 TextView TerminalBackend::View() const {
   if (layout_ == Layout::kInline) return {top_row_, columns_, rows_, caps_.colours};
   const int first_row = NeedsSizeNotice() ? 2 : 1;
-  return {first_row - (first_text_row_ - 1), columns_, rows_, caps_.colours, first_row};
+  return {first_row - (first_text_row_ - 1), columns_, rows_, caps_.colours, first_row,
+          1 - (first_text_column_ - 1)};
 }
 
 void TerminalBackend::FollowCursor(const TextScreen& text) {
   const int notice_rows = NeedsSizeNotice() ? 1 : 0;
   const int shown_rows = std::max(rows_ - notice_rows, 1);
-  int first = 1;
-  if (shown_rows < kTextRows) {
-    // The rows shown move only when the cursor leaves them.
-    const int cursor_row = text.CursorRow();
-    first = first_text_row_;
-    if (cursor_row < first) first = cursor_row;
-    if (cursor_row > first + shown_rows - 1) first = cursor_row - shown_rows + 1;
-    first = std::clamp(first, 1, kTextRows - shown_rows + 1);
-  }
-  if (first == first_text_row_) return;
-  first_text_row_ = first;
+  const int first_row = FirstShown(first_text_row_, text.CursorRow(), shown_rows, kTextRows);
+  // The screen that stays after the program ends is read, not typed on: it
+  // shows its rows from their start.
+  const int first_column =
+      ended_ ? 1 : FirstShown(first_text_column_, text.CursorColumn(), columns_, kTextColumns);
+  if (first_row == first_text_row_ && first_column == first_text_column_) return;
+  first_text_row_ = first_row;
+  first_text_column_ = first_column;
   Write(caps_.sequences.attributes_off + caps_.sequences.clear_all);
   text_painter_.Forget();
   WriteSizeNotice();

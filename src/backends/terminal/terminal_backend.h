@@ -63,8 +63,9 @@ class TerminalBackend : public Backend {
   void ShowFullScreen();
   void ShowGraphics();
   TextView View() const;
-  // On a terminal with fewer than 25 rows, the rows shown follow the text
-  // screen's cursor, so that a prompt on row 25 is on the last row.
+  // On a terminal with fewer than 25 rows or 80 columns, the rows and
+  // columns shown follow the text screen's cursor, so that a prompt on row
+  // 25 is on the last row and what is typed stays in view.
   void FollowCursor(const TextScreen& text);
   bool NeedsSizeNotice() const;
   // The line on the terminal's first row that says how big it must be.
@@ -89,6 +90,7 @@ class TerminalBackend : public Backend {
   int top_row_ = 1;     // terminal row of text row 1
   int inline_row_ = 1;  // the text row the user's cursor was on
   int first_text_row_ = 1;  // the text row on top of a full screen
+  int first_text_column_ = 1;  // the text column on its left
   TextPainter text_painter_;
   HalfBlockPainter half_blocks_;
   SixelPainter sixel_;

@@ -86,15 +86,17 @@ bool TextPainter::ChangedOutsideRow(const TextScreen& text, int row) const {
 
 std::string TextPainter::Paint(const TextScreen& text, const TextView& view) {
   std::string out;
-  const int visible_columns = std::min(kTextColumns, view.terminal_columns);
+  // The text columns that lie on the terminal.
+  const int first_column = std::max(1, 2 - view.left_column);
+  const int last_column = std::min(kTextColumns, view.terminal_columns - view.left_column + 1);
   for (int row = 1; row <= kTextRows; ++row) {
     const int terminal_row = view.top_row + row - 1;
     if (terminal_row < view.first_terminal_row || terminal_row > view.terminal_rows) continue;
-    // The column the terminal's cursor stands in after the last write on
-    // this row; 0 when it must be moved there.
-    int next_column = 0;
+    // The terminal column the terminal's cursor stands in after the last
+    // write on this row; 0 when it must be moved there.
+    int next_terminal_column = 0;
     const int last_written = row == users_row_ ? LastWrittenColumn(text, row) : 0;
-    for (int column = 1; column <= visible_columns; ++column) {
+    for (int column = first_column; column <= last_column; ++column) {
       const TextCell& cell = text.Cell(row, column);
       bool& known = known_[row - 1][column - 1];
       TextCell& shown = shown_[row - 1][column - 1];
@@ -102,7 +104,10 @@ std::string TextPainter::Paint(const TextScreen& text, const TextView& view) {
           row == users_row_ && users_cells_[column - 1] && column <= last_written;
       if (known && shown == cell && !written_over_users) continue;
       if (row == users_row_) users_cells_[column - 1] = false;
-      if (next_column != column) out += sequences_.MoveTo(terminal_row, column);
+      const int terminal_column = view.left_column + column - 1;
+      if (next_terminal_column != terminal_column) {
+        out += sequences_.MoveTo(terminal_row, terminal_column);
+      }
       std::string colours = TextColours(cell, view.colours, sequences_);
       if (colours != current_colours_) {
         out += colours;
@@ -112,20 +117,29 @@ std::string TextPainter::Paint(const TextScreen& text, const TextView& view) {
       shown = cell;
       known = true;
       // In the terminal's last column the cursor stays put.
-      next_column = column < view.terminal_columns ? column + 1 : 0;
+      next_terminal_column = terminal_column < view.terminal_columns ? terminal_column + 1 : 0;
     }
   }
   const int cursor_row = view.top_row + text.CursorRow() - 1;
+  const int cursor_column = view.left_column + text.CursorColumn() - 1;
   const bool cursor_on_terminal = cursor_row >= view.first_terminal_row &&
-                                  cursor_row <= view.terminal_rows &&
-                                  text.CursorColumn() <= view.terminal_columns;
+                                  cursor_row <= view.terminal_rows && cursor_column >= 1 &&
+                                  cursor_column <= view.terminal_columns;
   const bool cursor_visible = text.CursorVisible() && cursor_on_terminal;
-  if (cursor_on_terminal) out += sequences_.MoveTo(cursor_row, text.CursorColumn());
+  if (cursor_on_terminal) out += sequences_.MoveTo(cursor_row, cursor_column);
   if (static_cast<int>(cursor_visible) != cursor_visible_) {
     out += cursor_visible ? sequences_.cursor_shown : sequences_.cursor_hidden;
     cursor_visible_ = cursor_visible;
   }
   return out;
+}
+
+int FirstShown(int first, int cursor, int shown, int total) {
+  if (shown >= total) return 1;
+  // What is shown moves only when the cursor leaves it.
+  if (cursor < first) first = cursor;
+  if (cursor > first + shown - 1) first = cursor - shown + 1;
+  return std::clamp(first, 1, total - shown + 1);
 }
 
 }  // namespace kelpo

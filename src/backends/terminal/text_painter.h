@@ -19,7 +19,15 @@ struct TextView {
   int terminal_rows = 25;
   ColourDepth colours = ColourDepth::kAnsi16;
   int first_terminal_row = 1;  // rows above it are not the text screen's
+  int left_column = 1;  // the terminal column that shows text column 1
 };
+
+// On a terminal with fewer rows or columns than the text screen: the first
+// of the text rows (or columns) shown, shown of total, when first was
+// before and the cursor is on cursor. They follow the cursor, so that a
+// prompt on row 25 is on the terminal's last row and what is typed at the
+// right stays in view; they move only when the cursor leaves them.
+int FirstShown(int first, int cursor, int shown, int total);
 
 // The bytes that set one cell's colours (and blink) from normal text, e.g.
 // "\x1b[0;5;38;2;170;170;170;48;2;0;0;0m" on an ANSI terminal in 24-bit

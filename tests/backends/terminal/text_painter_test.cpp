@@ -109,5 +109,38 @@ TEST(TextPainter, TheBlanksOfALineOnTheUsersRowAreWrittenInItsColours) {
             "\x1b[7;1H\x1b[0;38;2;170;170;170;48;2;0;0;0m a b\x1b[7;5H\x1b[?25l");
 }
 
+// What a terminal too small for the text screen shows follows the cursor,
+// and moves only when the cursor leaves it: the help's prompt row 25 in 24
+// rows shows rows 2-25; in 40 columns a cursor in column 73 shows 34-73.
+TEST(TextPainter, WhatIsShownFollowsTheCursor) {
+  struct Case {
+    int first, cursor, shown, total, expected;
+  };
+  for (const Case c : {Case{1, 25, 24, 25, 2},    // the prompt row comes into view
+                       Case{1, 13, 24, 25, 1},    // a cursor in view moves nothing
+                       Case{1, 73, 40, 80, 34},   // sideways, to the cursor
+                       Case{34, 60, 40, 80, 34},  // and stays while it is in view
+                       Case{34, 5, 40, 80, 5},    // back to the left
+                       Case{41, 80, 40, 80, 41},  // never beyond the last column
+                       Case{30, 70, 80, 80, 1}}) {  // a terminal wide enough shows all
+    EXPECT_EQ(FirstShown(c.first, c.cursor, c.shown, c.total), c.expected)
+        << c.first << " " << c.cursor << " " << c.shown << "/" << c.total;
+  }
+}
+
+// With the text columns 34-73 on a terminal of 40: column 34 on the
+// terminal's first column, the cursor after the text in column 73 on its
+// last, and nothing left of column 34 written.
+TEST(TextPainter, ShiftedColumnsLieWhereTheViewSays) {
+  TextScreen text;
+  TextPainter painter;
+  painter.Adopt(text);
+  text.MoveCursor(13, 33, 1);
+  text.PutText("ab");
+  text.MoveCursor(13, 73, 1);
+  const TextView view{1, 40, 25, ColourDepth::kAnsi16, 1, 1 - 33};
+  EXPECT_EQ(painter.Paint(text, view), "\x1b[13;1H\x1b[0;37;40mb\x1b[13;40H\x1b[?25h");
+}
+
 }  // namespace
 }  // namespace kelpo
