@@ -69,17 +69,21 @@ export class Kelpo {
     this.exitCode = null;
     this.thrown = 0;
     this.tempRet0 = 0;
+    // Writes into the folder so far: a run taken back to a saved state
+    // must not write them again.
+    this.writes = 0;
   }
 
   get ended() {
     return this.exitCode !== null;
   }
 
-  // Runs the program until program time reaches until_ms or it ends.
+  // Runs the program until program time reaches until_ms (to the whole
+  // microsecond) or it ends.
   run(untilMs) {
     if (this.ended) return;
     const ex = this.exports;
-    ex.kelpo_run_until(this.run_, untilMs * 1000);
+    ex.kelpo_run_until(this.run_, Math.round(untilMs * 1000));
     if (this.paused) ex.asyncify_start_rewind(this.pauseRoom);
     const exitCode = ex.kelpo_run(this.run_);
     if (ex.asyncify_get_state() === kUnwinding) {
@@ -95,15 +99,51 @@ export class Kelpo {
     return this.exports.kelpo_program_us(this.run_) / 1000;
   }
 
-  // The picture of the shown screen (RGBA) and the rows [first, last) that
-  // changed since the last call.
-  picture() {
+  // Brings the picture up to date with the shown screen; the rows
+  // [first, last) that changed since the last call (first === last: none).
+  changedRows() {
+    const band = this.exports.kelpo_update_picture(this.run_);
+    return { first: band & 0xffff, last: band >>> 16 };
+  }
+
+  // The picture of the shown screen (RGBA) as the last changedRows left it.
+  screen() {
     const ex = this.exports;
-    const band = ex.kelpo_update_picture(this.run_);
     const width = ex.kelpo_picture_width(this.run_);
     const height = ex.kelpo_picture_height(this.run_);
     const rgba = new Uint8ClampedArray(ex.memory.buffer, ex.kelpo_picture(this.run_), width * height * 4);
-    return { width, height, rgba, first: band & 0xffff, last: band >>> 16 };
+    return { width, height, rgba };
+  }
+
+  // The picture of the shown screen and the rows that changed since the
+  // last call.
+  picture() {
+    const rows = this.changedRows();
+    return { ...this.screen(), ...rows };
+  }
+
+  // The whole run as it stands between two runs (the program's memory and
+  // the module's side of it), kept in `into` when that is the right size.
+  save(into = null) {
+    const memory = new Uint8Array(this.exports.memory.buffer);
+    const bytes = into?.bytes.length === memory.length ? into.bytes : new Uint8Array(memory.length);
+    bytes.set(memory);
+    return {
+      bytes, stack: this.exports.__stack_pointer.value, paused: this.paused, exitCode: this.exitCode,
+      writes: this.writes,
+    };
+  }
+
+  // Takes the run back to a saved state; false (and nothing done) when it
+  // can no longer be: the folder was written since, or the memory grew.
+  restore(state) {
+    const memory = new Uint8Array(this.exports.memory.buffer);
+    if (state.writes !== this.writes || state.bytes.length !== memory.length) return false;
+    memory.set(state.bytes);
+    this.exports.__stack_pointer.value = state.stack;
+    this.paused = state.paused;
+    this.exitCode = state.exitCode;
+    return true;
   }
 
   // A key went down or up, by its place (KeyboardEvent.code); whether the
@@ -161,6 +201,7 @@ export class Kelpo {
       },
       kelpo_record_write: (name, length, n, from, recordLength) => {
         try {
+          ++this.writes;
           this.folder.write(`${this.nameAt(name, length)}#${n}`, this.bytesAt(from, recordLength));
           return 0;
         } catch {
@@ -252,6 +293,103 @@ export class Kelpo {
   }
 }
 
+// Paces the run by the page's display frames, as a frame would show it at
+// 60 frames a second, and asks for no frame that would show nothing new.
+//
+// A frame runs the program up to the frame's moment and paints what
+// changed. A frame that changed nothing starts a still (a delay, a held
+// screen, a wait for a key): the run is kept as it stands and the program
+// runs on a frame at a time, up to a second ahead, to the first frame that
+// shows something new; the page then sleeps until that frame is due, and
+// the browser draws no frames meanwhile. Input that comes during a still
+// takes the run back to the frame it came in (and on from the kept state),
+// so the program sees it when it would have without running ahead.
+export class FramePacer {
+  static kFrameMs = 1000 / 60;
+  static kLookAheadFrames = 60;
+  // After a longer gap (a hidden tab gets no frames) program time goes on
+  // from where it stood instead of catching up.
+  static kLongestGapMs = 250;
+
+  constructor(kelpo) {
+    this.kelpo = kelpo;
+    // The page's clock (ms) at program time 0; set by the first frame.
+    this.startMs = null;
+    // Rows changed by the frame run ahead to, not painted yet.
+    this.pending = null;
+    // The run as it stood at the start of a still, at program time stillMs,
+    // while the program runs ahead of it; null otherwise.
+    this.still = null;
+    this.stillMs = 0;
+    // The kept state's memory, kept for the next still.
+    this.kept = null;
+  }
+
+  // A display frame at the page's clock now (ms). Returns the rows to paint
+  // now (null: none) and the page's clock when the next frame is due (null
+  // when the run has ended).
+  frame(now) {
+    const kelpo = this.kelpo;
+    const frameMs = FramePacer.kFrameMs;
+    const first = this.startMs === null;
+    if (first || now - this.startMs - kelpo.programMs() > FramePacer.kLongestGapMs) {
+      this.startMs = now - kelpo.programMs();
+    }
+    const at = now - this.startMs;
+    // Too early for the frame run ahead to.
+    if (at < kelpo.programMs() - frameMs / 2) return { rows: null, dueMs: this.startMs + kelpo.programMs() };
+    this.still = null;
+    if (first || Math.round(at * 1000) > Math.round(kelpo.programMs() * 1000)) kelpo.run(at);
+    const rows = joinRows(this.pending, kelpo.changedRows());
+    this.pending = null;
+    if (kelpo.ended) return { rows, dueMs: null };
+    if (rows !== null) return { rows, dueMs: now + frameMs };
+    this.kept = kelpo.save(this.kept);
+    this.still = this.kept;
+    this.stillMs = at;
+    for (let n = 1; n <= FramePacer.kLookAheadFrames; ++n) {
+      kelpo.run(at + n * frameMs);
+      this.pending = joinRows(null, kelpo.changedRows());
+      if (this.pending !== null || kelpo.ended) break;
+    }
+    return { rows: null, dueMs: this.startMs + kelpo.programMs() };
+  }
+
+  // Input is about to be handed to the run at the page's clock now (ms):
+  // a run ahead through a still goes back to the last frame before now.
+  beforeInput(now) {
+    if (this.still === null) return;
+    const kelpo = this.kelpo;
+    const frameMs = FramePacer.kFrameMs;
+    const frames = Math.floor((now - this.startMs - this.stillMs) / frameMs + 1e-6);
+    const atMs = this.stillMs + Math.max(frames, 0) * frameMs;
+    if (Math.round(kelpo.programMs() * 1000) > Math.round(atMs * 1000)) {
+      if (kelpo.restore(this.still)) {
+        this.pending = null;
+        if (frames > 0) {
+          kelpo.run(atMs);
+          this.pending = joinRows(null, kelpo.changedRows());
+        }
+      } else {
+        // The run cannot go back (it wrote its folder): it takes the input
+        // where it stands, and the page's clock follows it.
+        this.startMs = now - kelpo.programMs();
+      }
+    }
+    this.still = null;
+  }
+}
+
+// The rows of two bands of changed rows together; null when none changed.
+function joinRows(a, b) {
+  const bands = [a, b].filter((band) => band !== null && band.last > band.first);
+  if (bands.length === 0) return null;
+  return {
+    first: Math.min(...bands.map((band) => band.first)),
+    last: Math.max(...bands.map((band) => band.last)),
+  };
+}
+
 // --- The page ---
 
 // The screen's picture keeps the 4:3 shape of a VGA monitor, 320 x 240 CSS
@@ -313,19 +451,23 @@ async function startPage() {
   });
   if (params.has('message')) takeMessage(kelpo, params.get('message'), note);
 
-  const paint = () => {
-    const picture = kelpo.picture();
-    if (canvas.width !== picture.width || canvas.height !== picture.height) {
-      canvas.width = picture.width;
-      canvas.height = picture.height;
+  // One ImageData over the picture in kelpo.wasm's memory, made anew only
+  // when the picture's size changes (or the memory grew).
+  let image = null;
+  const paint = (rows) => {
+    const { width, height, rgba } = kelpo.screen();
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
     }
-    if (picture.last > picture.first) {
-      context.putImageData(new ImageData(picture.rgba, picture.width, picture.height), 0, 0, 0,
-                           picture.first, picture.width, picture.last - picture.first);
-      // When the first picture came, in ms from the page's start (for
-      // bench/page_cpu.py).
-      document.body.dataset.firstPictureMs ??= Math.round(performance.now());
+    if (image === null || image.width !== width || image.height !== height || image.data.buffer !== rgba.buffer
+        || image.data.byteOffset !== rgba.byteOffset) {
+      image = new ImageData(rgba, width, height);
     }
+    context.putImageData(image, 0, 0, 0, rows.first, width, rows.last - rows.first);
+    // When the first picture came, in ms from the page's start (for
+    // bench/page_cpu.py).
+    document.body.dataset.firstPictureMs ??= Math.round(performance.now());
   };
   fitCanvas(canvas);
   addEventListener('resize', () => fitCanvas(canvas));
@@ -335,10 +477,61 @@ async function startPage() {
   if (at !== null && Number.isFinite(at)) {
     // One still: the run up to that moment, held there.
     kelpo.run(at);
-    paint();
+    const rows = kelpo.changedRows();
+    if (rows.last > rows.first) paint(rows);
     document.body.dataset.state = 'held';
     return;
   }
+
+  const pacer = new FramePacer(kelpo);
+  // The next frame is asked for at once while the picture changes; through
+  // a still, a timer asks for it half a frame before it is due. A hidden
+  // tab gets no frames, so neither runs the program.
+  let timer = null;
+  let frameAsked = false;
+  const askFrame = () => {
+    if (!frameAsked) requestAnimationFrame(frame);
+    frameAsked = true;
+  };
+  const frame = (now) => {
+    frameAsked = false;
+    let next;
+    try {
+      next = pacer.frame(now);
+    } catch (error) {
+      // The run cannot go on (kelpo.wasm stopped): say so, keep the picture.
+      note.textContent = `KELPO stopped: ${error.message ?? error}`;
+      document.body.dataset.state = 'stopped';
+      return;
+    }
+    if (next.rows !== null) paint(next.rows);
+    if (next.dueMs === null) {
+      document.body.dataset.state = 'ended';
+      return;
+    }
+    const waitMs = next.dueMs - performance.now() - FramePacer.kFrameMs / 2;
+    if (waitMs <= FramePacer.kFrameMs) {
+      askFrame();
+    } else {
+      timer = setTimeout(() => {
+        timer = null;
+        askFrame();
+      }, waitMs);
+    }
+  };
+  // Input reaches the run at the frame it came in, and the frame after it
+  // shows what it did.
+  const input = (code, down) => {
+    if (document.body.dataset.state !== 'running') return false;
+    pacer.beforeInput(performance.now());
+    const taken = kelpo.key(code, down);
+    if (timer !== null) {
+      clearTimeout(timer);
+      timer = null;
+    }
+    askFrame();
+    return taken;
+  };
 
   addEventListener('keydown', (event) => {
     if (event.altKey && (event.code === 'Enter' || event.code === 'NumpadEnter')) {
@@ -346,43 +539,19 @@ async function startPage() {
       event.preventDefault();
       return;
     }
-    const taken = kelpo.key(event.code, true);
+    const taken = input(event.code, true);
     // The browser's own shortcuts stay the browser's.
     const browsers = event.ctrlKey || event.metaKey || ['F5', 'F11', 'F12'].includes(event.code);
     if (taken && !browsers) event.preventDefault();
   });
-  addEventListener('keyup', (event) => kelpo.key(event.code, false));
+  addEventListener('keyup', (event) => input(event.code, false));
   // Keys held when the page loses the keyboard are let go.
   addEventListener('blur', () => {
-    for (const code of ['ShiftLeft', 'ShiftRight', 'ControlLeft', 'AltLeft']) kelpo.key(code, false);
+    for (const code of ['ShiftLeft', 'ShiftRight', 'ControlLeft', 'AltLeft']) input(code, false);
   });
 
-  // Each frame runs the program up to the frame's moment. Program time
-  // follows the page's clock; after a gap (a hidden tab gets no frames) it
-  // goes on from where it stood instead of catching up.
-  const kLongestFrameMs = 250;
-  let startMs = null;
-  const frame = (now) => {
-    if (startMs === null || now - startMs - kelpo.programMs() > kLongestFrameMs) {
-      startMs = now - kelpo.programMs();
-    }
-    try {
-      kelpo.run(now - startMs);
-    } catch (error) {
-      // The run cannot go on (kelpo.wasm stopped): say so, keep the picture.
-      note.textContent = `KELPO stopped: ${error.message ?? error}`;
-      document.body.dataset.state = 'stopped';
-      return;
-    }
-    paint();
-    if (kelpo.ended) {
-      document.body.dataset.state = 'ended';
-      return;
-    }
-    requestAnimationFrame(frame);
-  };
   document.body.dataset.state = 'running';
-  requestAnimationFrame(frame);
+  askFrame();
 }
 
 if (typeof document !== 'undefined') {

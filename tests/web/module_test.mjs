@@ -11,7 +11,7 @@ import test from 'node:test';
 import zlib from 'node:zlib';
 
 const site = process.env.KELPO_SITE;
-const { Kelpo } = await import(path.resolve(site, 'kelpo.js'));
+const { Kelpo, FramePacer } = await import(path.resolve(site, 'kelpo.js'));
 
 // The pixels of an 8-bit RGB PNG without interlace, as the snapshot tool
 // writes them.
@@ -108,4 +108,79 @@ test('End ends the run with the exit report on the text screen', async () => {
   assert.equal(kelpo.ended, true);
   assert.equal(kelpo.exitCode, 0);
   assert.deepEqual([kelpo.picture().width, kelpo.picture().height], [720, 400]);
+});
+
+// The picture a canvas shows: the rows a run hands over, copied as they come.
+function shownCanvas() {
+  let pixels = new Uint8Array();
+  return {
+    take(kelpo, rows) {
+      const { width, height, rgba } = kelpo.screen();
+      if (pixels.length !== width * height * 4) pixels = new Uint8Array(width * height * 4);
+      pixels.set(rgba.subarray(rows.first * width * 4, rows.last * width * 4), rows.first * width * 4);
+    },
+    get pixels() {
+      return pixels;
+    },
+  };
+}
+
+// Runs a seeded show twice for untilMs at 60 frames a second: once running
+// the program at every frame, once paced by FramePacer with frames only when
+// it asks for them (a timer waking half a frame early, as the page's does);
+// a key pressed at key.atMs (between two frames) goes to both. The canvases
+// must agree at every frame. With allFrames the paced run is given every
+// frame besides (as a page gets when something else asks for frames).
+// Returns the frames the paced run was given.
+async function pacedAgainstEveryFrame(untilMs, key = null, allFrames = false) {
+  const frameMs = FramePacer.kFrameMs;
+  const every = await loadSeeded(memoryStorage());
+  const paced = await loadSeeded(memoryStorage());
+  const pacer = new FramePacer(paced);
+  const everyCanvas = shownCanvas();
+  const pacedCanvas = shownCanvas();
+  let nextFrame = 0;
+  let framesGiven = 0;
+  let pacedEnded = false;
+  for (let n = 0; n * frameMs < untilMs && !every.ended; ++n) {
+    const now = n * frameMs;
+    every.run(now);
+    const rows = every.changedRows();
+    if (rows.last > rows.first) everyCanvas.take(every, rows);
+    if (n === nextFrame || allFrames) {
+      ++framesGiven;
+      const { rows: pacedRows, dueMs } = pacer.frame(now);
+      if (pacedRows !== null) pacedCanvas.take(paced, pacedRows);
+      pacedEnded = dueMs === null;
+      const waitMs = dueMs === null ? Infinity : dueMs - now - frameMs / 2;
+      nextFrame = waitMs <= frameMs ? n + 1 : Math.ceil((now + waitMs) / frameMs - 1e-6);
+    }
+    assert.deepEqual(pacedCanvas.pixels, everyCanvas.pixels, `the canvases at ${now.toFixed(1)} ms`);
+    if (key !== null && key.atMs > now && key.atMs < now + frameMs) {
+      pacer.beforeInput(key.atMs);
+      for (const down of [true, false]) {
+        every.key(key.code, down);
+        paced.key(key.code, down);
+      }
+      nextFrame = Math.min(nextFrame, n + 1);
+    }
+  }
+  assert.equal(pacedEnded, every.ended);
+  return framesGiven;
+}
+
+test('the paced page shows what a frame at every display frame shows, with fewer frames', async () => {
+  const frames = await pacedAgainstEveryFrame(15000);
+  const all = Math.ceil(15000 / FramePacer.kFrameMs);
+  assert.ok(frames < 0.8 * all, `${frames} frames of ${all}`);
+  await pacedAgainstEveryFrame(15000, null, true);
+});
+
+test('a key pressed while the paced page runs ahead through a still comes when it was pressed', async () => {
+  // Seed 4242 holds the titles from about 0.1 s to 5.9 s; End there ends
+  // the run, and the exit report shows the moment it was pressed.
+  await pacedAgainstEveryFrame(5000, { code: 'End', atMs: 2508 });
+  // Any key ends the show when the show reads it next; here the paced run
+  // has run ahead past that reading.
+  await pacedAgainstEveryFrame(10000, { code: 'Space', atMs: 8508 });
 });
