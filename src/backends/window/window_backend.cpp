@@ -63,6 +63,18 @@ bool IsAltEnter(const SDL_KeyboardEvent& key) {
 // saver ends there and then, with nothing to say and nothing to put back.
 void EndSaverQuietly(int /*signal_number*/) { _exit(kExitNormal); }
 
+// SDL's video on X11 opens the input method, which reads the desktop's
+// compose table (thousands of lines: a third of the time to the first
+// picture). The window reads keys by their place and keycode, never as
+// composed text, so the table is left empty unless the user names one.
+int InitVideoWithoutComposeTable() {
+  const bool named = std::getenv("XCOMPOSEFILE") != nullptr;
+  if (!named) setenv("XCOMPOSEFILE", "/dev/null", 1);
+  const int result = SDL_InitSubSystem(SDL_INIT_VIDEO);
+  if (!named) unsetenv("XCOMPOSEFILE");
+  return result;
+}
+
 class WindowBackend : public Backend, private PacedDisplay {
  public:
   // saver: the show draws into a screen saver's window, which owns the
@@ -436,7 +448,7 @@ std::unique_ptr<Backend> TryOpenWindowBackend(std::unique_ptr<Backend>& terminal
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   NameApplicationForDesktop();
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  if (InitVideoWithoutComposeTable() != 0) return nullptr;
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver == nullptr || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -455,7 +467,7 @@ std::unique_ptr<Backend> OpenSaverWindowBackend(uintptr_t window_id) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // The saver names an X window.
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  if (InitVideoWithoutComposeTable() != 0) return nullptr;
   auto backend = std::make_unique<WindowBackend>(nullptr, true);
   if (!backend->AdoptWindow(window_id)) return nullptr;
   struct sigaction action {};
