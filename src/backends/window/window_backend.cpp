@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "backends/window/display_events.h"
 #include "backends/window/display_watch.h"
 #include "backends/window/key_map.h"
 #include "backends/window/screen_pictures.h"
@@ -103,11 +104,13 @@ class WindowBackend : public Backend, private PacedDisplay {
   bool OpenWindow() {
     if (!presenter_.Open()) return false;
     watch_.Watch(presenter_.Window());
+    events_.Watch(presenter_.Window());
     return true;
   }
   bool AdoptWindow(uintptr_t window_id) {
     if (!presenter_.Adopt(window_id)) return false;
     watch_.Watch(presenter_.Window());
+    events_.Watch(presenter_.Window());
     return true;
   }
 
@@ -124,6 +127,7 @@ class WindowBackend : public Backend, private PacedDisplay {
   }
   void CloseWindow() {
     watch_.Unwatch();
+    events_.Unwatch();
     presenter_.Close();
   }
   // The display went away under the run: the terminal is given back and the
@@ -147,13 +151,12 @@ class WindowBackend : public Backend, private PacedDisplay {
   void UpdatePicture(Pc& pc, int64_t now_us);
   // Shows the picture's changes taken so far.
   void ShowChanges(Pc& pc);
-  // Sleeps until an event comes or wait_us pass; whether one came.
-  bool WaitForEvent(int64_t wait_us);
 
   std::unique_ptr<Backend> terminal_;
   const bool saver_;
   WindowPresenter presenter_;
   DisplayWatch watch_;
+  DisplayEvents events_;
   RealtimePacer pacer_;
   bool window_failed_ = false;
   // Minimized or hidden: nothing is presented until it shows again.
@@ -311,7 +314,7 @@ bool WindowBackend::SleepForInput(Pc& pc, int64_t sleep_us) {
   // looked for after each piece of the sleep.
   const bool terminal_keys = terminal_ && !saver_;
   if (terminal_keys) sleep_us = std::min(sleep_us, kTerminalKeysLookUs);
-  const bool event = WaitForEvent(sleep_us);
+  const bool event = events_.Wait(sleep_us);
   return (event || terminal_keys) && TakeEvents(pc);
 }
 
@@ -324,25 +327,29 @@ bool WindowBackend::TakeEvents(Pc& pc) {
     terminal_->TakeKeys(pc);
     look_now = pc.keyboard.BufferedKeys() != buffered || pc.keyboard.EndKeyWaiting();
   }
-  SDL_Event event;
-  while (SDL_PollEvent(&event)) {
-    switch (event.type) {
-      case SDL_QUIT:
-        PressEndForClose(pc.keyboard);
-        look_now = true;
-        break;
-      case SDL_WINDOWEVENT:
-        look_now |= TakeWindowEvent(event.window);
-        break;
-      case SDL_KEYDOWN:
-      case SDL_KEYUP:
-        if (!saver_) look_now |= TakeKey(pc, event.key);
-        break;
-      case SDL_SYSWMEVENT:
-        watch_.TakeSystemEvent(*event.syswm.msg);
-        break;
-      default:
-        break;
+  // SDL reads the connection many times each time it pumps: only when
+  // there is something to read.
+  if (events_.ShouldPump(pacer_.WallUs())) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      switch (event.type) {
+        case SDL_QUIT:
+          PressEndForClose(pc.keyboard);
+          look_now = true;
+          break;
+        case SDL_WINDOWEVENT:
+          look_now |= TakeWindowEvent(event.window);
+          break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+          if (!saver_) look_now |= TakeKey(pc, event.key);
+          break;
+        case SDL_SYSWMEVENT:
+          watch_.TakeSystemEvent(*event.syswm.msg);
+          break;
+        default:
+          break;
+      }
     }
   }
   if (watch_.Lost()) EndForLostDisplay(pc);
@@ -435,10 +442,7 @@ void WindowBackend::PressEndForClose(Keyboard& keyboard) {
   keyboard.SetKeyboardFlags(flags);
 }
 
-bool WindowBackend::WaitForEvent(int64_t wait_us) {
-  const int wait_ms = static_cast<int>(std::max<int64_t>((wait_us + 999) / 1000, 1));
-  return SDL_WaitEventTimeout(nullptr, wait_ms) != 0;
-}
+
 
 }  // namespace
 

@@ -1,0 +1,60 @@
+#include "backends/window/display_events.h"
+
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <poll.h>
+
+#include <algorithm>
+
+namespace kelpo {
+
+namespace {
+
+// SDL handles some things on its own timers while it pumps (a focus change
+// it holds back, the desktop's screen saver kept off): it pumps at least
+// this often.
+constexpr int64_t kPumpAtLeastUs = 250'000;
+// The backend offers to pump at every step of the program, many times in
+// the moment it runs ahead to its next frame: the connection is read at
+// most this often, unless a sleep was woken by it.
+constexpr int64_t kReadAtMostUs = 1000;
+
+}  // namespace
+
+void DisplayEvents::Watch(SDL_Window* window) {
+  display_ = nullptr;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  display_ = info.info.x11.display;
+  fd_ = ConnectionNumber(info.info.x11.display);
+}
+
+bool DisplayEvents::Wait(int64_t wait_us) {
+  const int wait_ms = static_cast<int>(std::max<int64_t>((wait_us + 999) / 1000, 1));
+  if (display_ == nullptr) return SDL_WaitEventTimeout(nullptr, wait_ms) != 0;
+  auto* display = static_cast<Display*>(display_);
+  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || XEventsQueued(display, QueuedAlready) > 0) return true;
+  // What SDL asked of the server since it last flushed goes out first.
+  XFlush(display);
+  pollfd connection{fd_, POLLIN, 0};
+  woken_ = poll(&connection, 1, wait_ms) > 0;
+  return woken_;
+}
+
+bool DisplayEvents::ShouldPump(int64_t now_us) {
+  if (display_ == nullptr) return true;
+  auto* display = static_cast<Display*>(display_);
+  bool pump = woken_ || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || XEventsQueued(display, QueuedAlready) > 0;
+  if (!pump && now_us - read_us_ >= kReadAtMostUs) {
+    read_us_ = now_us;
+    pump = now_us - pumped_us_ >= kPumpAtLeastUs || XEventsQueued(display, QueuedAfterReading) > 0;
+  }
+  if (pump) {
+    woken_ = false;
+    pumped_us_ = now_us;
+  }
+  return pump;
+}
+
+}  // namespace kelpo
