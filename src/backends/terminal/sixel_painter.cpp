@@ -1,10 +1,10 @@
 #include "backends/terminal/sixel_painter.h"
 
 #include <sixel.h>
-#include <sys/ioctl.h>
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "backends/terminal/escapes.h"
 
@@ -12,7 +12,8 @@ namespace kelpo {
 
 namespace {
 
-constexpr int kFourByThreeHeight = kScreenHeight * 6 / 5;
+// A sixel picture is drawn six pixel rows at a time.
+constexpr int kSixelRows = 6;
 
 int Append(char* data, int size, void* bytes) {
   static_cast<std::string*>(bytes)->append(data, static_cast<size_t>(size));
@@ -21,26 +22,16 @@ int Append(char* data, int size, void* bytes) {
 
 }  // namespace
 
-std::vector<uint8_t> ScaledAttributes(const GraphicsScreen& screen, int scale) {
-  const int width = kScreenWidth * scale;
-  std::vector<uint8_t> picture(static_cast<size_t>(width) * kFourByThreeHeight * scale);
-  for (int row = 0; row < kFourByThreeHeight * scale; ++row) {
-    uint8_t* out = picture.data() + static_cast<size_t>(row) * width;
-    const int screen_row = ScreenRowFor(row / scale);
-    for (int x = 0; x < kScreenWidth; ++x) {
-      std::fill_n(out + x * scale, scale, screen.Pixel(x, screen_row));
-    }
-  }
-  return picture;
-}
-
-bool OutputStillQueued(int fd) {
-  int queued = 0;
-  return ioctl(fd, TIOCOUTQ, &queued) == 0 && queued > 0;
-}
-
-std::string SixelPainter::Paint(const GraphicsScreen& screen) const {
-  if (layout_.scale <= 0) return {};
+std::string SixelPainter::Paint(const GraphicsScreen& screen, const DirtyTiles& dirty) const {
+  const CellRowBand band = ChangedCellRows(dirty, layout_);
+  if (band.count == 0) return {};
+  const int first_px = band.first * layout_.cell_height_px;
+  const int end_px = std::min(layout_.height_px, (band.first + band.count) * layout_.cell_height_px);
+  // A terminal may draw the band's last sixel row whole, below the band's
+  // last cell: that row carries the picture's own pixels there.
+  const int rows_px =
+      std::min(layout_.height_px - first_px,
+               (end_px - first_px + kSixelRows - 1) / kSixelRows * kSixelRows);
   std::array<unsigned char, 3 * 256> palette{};
   for (int attribute = 0; attribute < 256; ++attribute) {
     const uint32_t rgb = PaletteRgb(screen.Colours()[attribute]);
@@ -48,8 +39,8 @@ std::string SixelPainter::Paint(const GraphicsScreen& screen) const {
     palette[3 * attribute + 1] = static_cast<unsigned char>(rgb >> 8);
     palette[3 * attribute + 2] = static_cast<unsigned char>(rgb);
   }
-  std::vector<uint8_t> picture = ScaledAttributes(screen, layout_.scale);
-  std::string out = MoveTo(layout_.first_row, layout_.first_column);
+  std::vector<uint8_t> picture = ScaledAttributes(screen, layout_.scale, first_px, rows_px);
+  std::string out = MoveTo(layout_.first_row + band.first, layout_.first_column);
   sixel_output_t* output = nullptr;
   sixel_dither_t* dither = nullptr;
   bool written = false;
@@ -60,8 +51,7 @@ std::string SixelPainter::Paint(const GraphicsScreen& screen) const {
     sixel_dither_set_palette(dither, palette.data());
     sixel_dither_set_pixelformat(dither, SIXEL_PIXELFORMAT_PAL8);
     sixel_output_set_palette_type(output, SIXEL_PALETTETYPE_RGB);
-    written = SIXEL_SUCCEEDED(sixel_encode(picture.data(), layout_.width_px, layout_.height_px,
-                                           8, dither, output));
+    written = SIXEL_SUCCEEDED(sixel_encode(picture.data(), layout_.width_px, rows_px, 8, dither, output));
   }
   if (dither != nullptr) sixel_dither_unref(dither);
   if (output != nullptr) sixel_output_unref(output);

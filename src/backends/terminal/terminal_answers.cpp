@@ -4,13 +4,10 @@
 #include <vector>
 
 #include "backends/terminal/key_decoder.h"
-#include "pc/graphics_screen.h"
 
 namespace kelpo {
 
 namespace {
-
-constexpr int kFourByThreeHeight = kScreenHeight * 6 / 5;  // 240
 
 // The numbers of a control sequence "ESC [ marker numbers final", or false
 // when the sequence has other bytes in it.
@@ -51,25 +48,6 @@ bool TakeTerminalAnswer(std::string_view sequence, TerminalAnswers& answers) {
     return true;
   }
   return false;
-}
-
-PixelPictureLayout PixelLayoutFor(int columns, int rows, int cell_width_px, int cell_height_px) {
-  PixelPictureLayout layout;
-  if (cell_width_px <= 0 || cell_height_px <= 0 || columns <= 0 || rows <= 1) return layout;
-  const int width_px = columns * cell_width_px;
-  const int height_px = (rows - 1) * cell_height_px;
-  layout.scale = std::min(width_px / kScreenWidth, height_px / kFourByThreeHeight);
-  if (layout.scale <= 0) {
-    layout.scale = 0;
-    return layout;
-  }
-  layout.width_px = kScreenWidth * layout.scale;
-  layout.height_px = kFourByThreeHeight * layout.scale;
-  const int picture_columns = (layout.width_px + cell_width_px - 1) / cell_width_px;
-  const int picture_rows = (layout.height_px + cell_height_px - 1) / cell_height_px;
-  layout.first_column = 1 + std::max(0, (columns - picture_columns) / 2);
-  layout.first_row = 1 + std::max(0, (rows - 1 - picture_rows) / 2);
-  return layout;
 }
 
 }  // namespace kelpo

@@ -24,18 +24,4 @@ struct TerminalAnswers {
 // when it was one of the answers above.
 bool TakeTerminalAnswer(std::string_view sequence, TerminalAnswers& answers);
 
-// Where the graphics show's picture goes when drawn in pixels: the screen
-// at 4:3 (320x240, every fifth row twice) times a whole number, as large
-// as fits the terminal above its last row (a picture that touched the last
-// row would scroll the terminal), centred on whole cells.
-struct PixelPictureLayout {
-  int scale = 0;  // 0: it does not fit, or the terminal's pixels are unknown
-  int width_px = 0;
-  int height_px = 0;
-  int first_row = 1;  // terminal cell of the picture's top left corner
-  int first_column = 1;
-};
-
-PixelPictureLayout PixelLayoutFor(int columns, int rows, int cell_width_px, int cell_height_px);
-
 }  // namespace kelpo

@@ -225,7 +225,7 @@ void TerminalBackend::Present(Pc& pc) {
     repaint_graphics_ = false;
     if (dirty.none()) return;
     const int64_t write_start_us = pacer_.WallUs();
-    Write(in_pixels_ ? sixel_.Paint(pc.graphics) : half_blocks_.Paint(pc.graphics, dirty));
+    Write(in_pixels_ ? sixel_.Paint(pc.graphics, dirty) : half_blocks_.Paint(pc.graphics, dirty));
     // A link too slow for the frames held the write up: as long again
     // passes before the next, so that keys are still taken between frames.
     const int64_t write_us = pacer_.WallUs() - write_start_us;

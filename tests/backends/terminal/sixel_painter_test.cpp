@@ -4,6 +4,7 @@
 
 #include <sixel.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -108,6 +109,39 @@ TEST(SixelPainter, APaletteChangeRecoloursThePicture) {
   ASSERT_EQ(decoded.width, 320);
   EXPECT_EQ(decoded.pixels[0], (Rgb6{63, 32, 5}));
   EXPECT_EQ(decoded.pixels[319], (Rgb6{0, 0, 0}));
+}
+
+TEST(SixelPainter, AChangeInAFewRowsSendsOnlyTheirCellRowsAgain) {
+  // 80x25 cells of 10x20 pixels: twice 320x240 from row 1, column 9.
+  GraphicsScreen screen;
+  screen.SetPaletteEntry(7, 63, 32, 5);
+  screen.FillBox(10, 10, 300, 190, 30);
+  const SixelPainter painter(PixelLayoutFor(80, 25, 10, 20));
+  const std::string whole = painter.Paint(screen, screen.TakeDirtyTiles());
+  ASSERT_EQ(whole.substr(0, 6), "\x1b[1;9H");
+  Decoded terminal = Decode(whole.substr(6));
+  ASSERT_EQ(terminal.height, 480);
+
+  // Screen rows 100-104 lie in the tiles of rows 96-111, picture rows
+  // 230-267: cell rows 12 to 14 of the terminal, pixel rows 220-279.
+  screen.FillBox(0, 100, 319, 104, 7);
+  const std::string band = painter.Paint(screen, screen.TakeDirtyTiles());
+  const std::string place = "\x1b[12;9H";
+  ASSERT_EQ(band.substr(0, place.size()), place);
+  const Decoded decoded = Decode(band.substr(place.size()));
+  ASSERT_EQ(decoded.width, 640);
+  ASSERT_EQ(decoded.height, 60);
+  std::copy(decoded.pixels.begin(), decoded.pixels.end(), terminal.pixels.begin() + 220 * 640);
+  const std::vector<int> rows = RowsAt4To3();
+  int wrong = 0;
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      wrong += terminal.pixels[static_cast<size_t>(y) * 640 + x] !=
+               screen.Colours()[screen.Pixel(x / 2, rows[y / 2])];
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(painter.Paint(screen, screen.TakeDirtyTiles()), "");
 }
 
 }  // namespace

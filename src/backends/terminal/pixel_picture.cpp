@@ -1,0 +1,72 @@
+#include "backends/terminal/pixel_picture.h"
+
+#include <sys/ioctl.h>
+
+namespace kelpo {
+
+namespace {
+
+// The first and the last row of the 4:3 picture that show screen row y.
+int FirstRow4x3(int y) { return y / 5 * 6 + y % 5; }
+int LastRow4x3(int y) { return FirstRow4x3(y) + (y % 5 == 4 ? 1 : 0); }
+
+}  // namespace
+
+PixelPictureLayout PixelLayoutFor(int columns, int rows, int cell_width_px, int cell_height_px) {
+  PixelPictureLayout layout;
+  if (cell_width_px <= 0 || cell_height_px <= 0 || columns <= 0 || rows <= 1) return layout;
+  const int width_px = columns * cell_width_px;
+  const int height_px = (rows - 1) * cell_height_px;
+  layout.scale = std::min(width_px / kScreenWidth, height_px / kFourByThreeHeight);
+  if (layout.scale <= 0) {
+    layout.scale = 0;
+    return layout;
+  }
+  layout.width_px = kScreenWidth * layout.scale;
+  layout.height_px = kFourByThreeHeight * layout.scale;
+  layout.cell_width_px = cell_width_px;
+  layout.cell_height_px = cell_height_px;
+  const int picture_columns = (layout.width_px + cell_width_px - 1) / cell_width_px;
+  layout.first_column = 1 + std::max(0, (columns - picture_columns) / 2);
+  layout.first_row = 1 + std::max(0, (rows - 1 - layout.CellRows()) / 2);
+  return layout;
+}
+
+CellRowBand ChangedCellRows(const DirtyTiles& dirty, const PixelPictureLayout& layout) {
+  if (layout.scale <= 0 || dirty.none()) return {};
+  int first_tile_row = kDirtyRows;
+  int last_tile_row = -1;
+  for (int tile_row = 0; tile_row < kDirtyRows; ++tile_row) {
+    for (int tile_column = 0; tile_column < kDirtyColumns; ++tile_column) {
+      if (!dirty.test(static_cast<size_t>(tile_row * kDirtyColumns + tile_column))) continue;
+      first_tile_row = std::min(first_tile_row, tile_row);
+      last_tile_row = tile_row;
+      break;
+    }
+  }
+  const int first_px = FirstRow4x3(first_tile_row * kDirtyTile) * layout.scale;
+  const int last_px = (LastRow4x3(last_tile_row * kDirtyTile + kDirtyTile - 1) + 1) * layout.scale - 1;
+  const int first_cell = first_px / layout.cell_height_px;
+  return {first_cell, last_px / layout.cell_height_px - first_cell + 1};
+}
+
+std::vector<uint8_t> ScaledAttributes(const GraphicsScreen& screen, int scale, int first_row_px,
+                                      int rows_px) {
+  const int width = kScreenWidth * scale;
+  std::vector<uint8_t> picture(static_cast<size_t>(width) * rows_px);
+  for (int row = 0; row < rows_px; ++row) {
+    uint8_t* out = picture.data() + static_cast<size_t>(row) * width;
+    const int screen_row = ScreenRowFor((first_row_px + row) / scale);
+    for (int x = 0; x < kScreenWidth; ++x) {
+      std::fill_n(out + x * scale, scale, screen.Pixel(x, screen_row));
+    }
+  }
+  return picture;
+}
+
+bool OutputStillQueued(int fd) {
+  int queued = 0;
+  return ioctl(fd, TIOCOUTQ, &queued) == 0 && queued > 0;
+}
+
+}  // namespace kelpo
