@@ -25,9 +25,39 @@ bool Numbers(std::string_view body, std::vector<int>& numbers) {
   return true;
 }
 
+// A graphics answer, ESC _ G keys ; message ST: the query image loaded when
+// the answer for its id says OK.
+void TakeGraphicsAnswer(std::string_view body, TerminalAnswers& answers) {
+  const size_t message_at = body.find(';');
+  if (message_at == std::string_view::npos) return;
+  const std::string_view message = body.substr(message_at + 1);
+  std::string_view keys = body.substr(0, message_at);
+  while (!keys.empty()) {
+    const size_t comma = keys.find(',');
+    const std::string_view key = keys.substr(0, comma);
+    keys = comma == std::string_view::npos ? std::string_view() : keys.substr(comma + 1);
+    std::vector<int> id;
+    if (key.substr(0, 2) == "i=" && Numbers(key.substr(2), id) && id.size() == 1 &&
+        id[0] == kGraphicsQueryId) {
+      answers.kitty_graphics = message == "OK";
+    }
+  }
+}
+
 }  // namespace
 
 bool TakeTerminalAnswer(std::string_view sequence, TerminalAnswers& answers) {
+  if (sequence.substr(0, 3) == "\x1b_G") {
+    // Up to its end, ST (ESC and a backslash) or BEL.
+    std::string_view body = sequence.substr(3);
+    if (body.ends_with("\x1b\\")) {
+      body.remove_suffix(2);
+    } else if (body.ends_with('\x07')) {
+      body.remove_suffix(1);
+    }
+    TakeGraphicsAnswer(body, answers);
+    return true;
+  }
   if (sequence.size() < 4 || sequence.substr(0, 2) != "\x1b[") return false;
   const char final = sequence.back();
   std::string_view body = sequence.substr(2, sequence.size() - 3);

@@ -1,27 +1,38 @@
 // What the terminal says about itself when asked at start-up: whether it
-// draws sixel pictures (the primary device attributes list 4) and how many
-// pixels one of its character cells has. Its answers come among the keys;
-// the key input hands each answer it drops to TakeTerminalAnswer.
+// takes the kitty graphics protocol's commands (its answer to a query
+// image), whether it draws sixel pictures (the primary device attributes
+// list 4) and how many pixels one of its character cells has. Its answers
+// come among the keys; the key input hands each answer it drops to
+// TakeTerminalAnswer.
 #pragma once
 
 #include <string_view>
 
 namespace kelpo {
 
+// The id of the query image; graphics answers for any other id are the
+// terminal's replies to pictures, which the program asks it not to send.
+inline constexpr int kGraphicsQueryId = 4000;
+
 // The one combined question: where the cursor is, the cell size in pixels
-// (XTWINOPS 16), and the primary device attributes last, which every
-// terminal answers, so that its answer says that no other is coming.
-inline constexpr std::string_view kTerminalQuestion = "\x1b[6n\x1b[16t\x1b[c";
+// (XTWINOPS 16), a query image of one pixel that a terminal with kitty
+// graphics loads and answers for without keeping it, and the primary device
+// attributes last, which every terminal answers, so that its answer says
+// that no other is coming.
+inline constexpr std::string_view kTerminalQuestion =
+    "\x1b[6n\x1b[16t\x1b_Gi=4000,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[c";
 
 struct TerminalAnswers {
   bool attributes_came = false;  // the device attributes, the last answer
   bool sixel = false;
+  bool kitty_graphics = false;  // the query image loaded
   int cell_width_px = 0;  // 0 while the terminal did not say
   int cell_height_px = 0;
 };
 
-// Reads one whole control sequence the key decoder took for no key; true
-// when it was one of the answers above.
+// Reads one whole control sequence or control string the key decoder took
+// for no key; true when it was one of the answers above or any other
+// graphics answer.
 bool TakeTerminalAnswer(std::string_view sequence, TerminalAnswers& answers);
 
 }  // namespace kelpo

@@ -155,6 +155,8 @@ void TerminalBackend::UseAlternateScreen(bool alternate) {
 
 void TerminalBackend::ShowFullScreen() {
   layout_ = Layout::kFull;
+  // The graphics show's images go while the alternate screen still has them.
+  Write(kitty_.Erase());
   UseAlternateScreen(false);
   Write(caps_.sequences.attributes_off + caps_.sequences.clear_all);
   text_painter_.Forget();
@@ -177,13 +179,19 @@ void TerminalBackend::ShowGraphics() {
     cell_width_px = size.ws_xpixel / size.ws_col;
     cell_height_px = size.ws_ypixel / size.ws_row;
   }
-  sixel_.Reset(PixelLayoutFor(columns_, rows_, cell_width_px, cell_height_px));
-  in_pixels_ = answers.sixel && sixel_.Layout().scale > 0;
+  const PixelPictureLayout pixel_layout = PixelLayoutFor(columns_, rows_, cell_width_px, cell_height_px);
+  Write(kitty_.Erase());
+  sixel_.Reset(pixel_layout);
+  kitty_.Reset(pixel_layout);
+  pixels_ = pixel_layout.scale == 0 ? Pixels::kHalfBlocks
+            : answers.kitty_graphics ? Pixels::kKitty
+            : answers.sixel          ? Pixels::kSixel
+                                     : Pixels::kHalfBlocks;
   // Half blocks cover every cell; around a picture the terminal shows black
   // as the screen did around its picture.
   const TerminalSequences& sequences = caps_.sequences;
   std::string clear = sequences.attributes_off;
-  if (in_pixels_) AppendJoined(clear, sequences.PaletteColour(0, true));
+  if (pixels_ != Pixels::kHalfBlocks) AppendJoined(clear, sequences.PaletteColour(0, true));
   Write(clear + sequences.cursor_hidden + sequences.clear_all);
   repaint_graphics_ = true;
 }
@@ -219,13 +227,17 @@ void TerminalBackend::Present(Pc& pc) {
   if (layout_ == Layout::kGraphics) {
     // A picture still on its way out is not followed by the next: the
     // frames wait, and the show never falls behind a slow line.
-    if (in_pixels_ && OutputStillQueued(out_fd_)) return;
+    if (pixels_ != Pixels::kHalfBlocks && OutputStillQueued(out_fd_)) return;
     DirtyTiles dirty = pc.graphics.TakeDirtyTiles();
     if (pc.graphics.TakePaletteChanged() || repaint_graphics_) dirty.set();
     repaint_graphics_ = false;
     if (dirty.none()) return;
     const int64_t write_start_us = pacer_.WallUs();
-    Write(in_pixels_ ? sixel_.Paint(pc.graphics, dirty) : half_blocks_.Paint(pc.graphics, dirty));
+    switch (pixels_) {
+      case Pixels::kKitty: Write(kitty_.Paint(pc.graphics, dirty)); break;
+      case Pixels::kSixel: Write(sixel_.Paint(pc.graphics, dirty)); break;
+      case Pixels::kHalfBlocks: Write(half_blocks_.Paint(pc.graphics, dirty)); break;
+    }
     // A link too slow for the frames held the write up: as long again
     // passes before the next, so that keys are still taken between frames.
     const int64_t write_us = pacer_.WallUs() - write_start_us;
@@ -295,8 +307,9 @@ void TerminalBackend::ProgramEnding(Pc& pc, int /*exit_code*/) {
   next_frame_wall_us_ = 0;
   if (pc.Mode() == DisplayMode::kText) CopyPlain(pc);
   if (layout_ == Layout::kGraphics) {
-    // The alternate screen goes, and the user's own comes back with the
-    // cursor where it was.
+    // The alternate screen goes with its images, and the user's own comes
+    // back with the cursor where it was.
+    Write(kitty_.Erase());
     session_.End();
     return;
   }

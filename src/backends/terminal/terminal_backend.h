@@ -1,7 +1,8 @@
 // The backend for a run in the user's terminal: the text screen is the
-// terminal itself, the graphics show is drawn in it as a sixel picture
-// where the terminal shows those and with half blocks elsewhere, and the
-// keys come from it in raw mode.
+// terminal itself, the graphics show is drawn in it in pixels where the
+// terminal shows those (with the kitty graphics protocol where it answered
+// for that, else as a sixel picture) and with half blocks elsewhere, and
+// the keys come from it in raw mode.
 //
 // The text screen has 25 rows; the terminal may have more or fewer. Until
 // the program shows its first full screen, the text rows lie so that the
@@ -18,6 +19,7 @@
 
 #include "backends/terminal/half_block_painter.h"
 #include "backends/terminal/key_input.h"
+#include "backends/terminal/kitty_painter.h"
 #include "backends/terminal/sixel_painter.h"
 #include "backends/terminal/terminal_caps.h"
 #include "backends/terminal/terminal_session.h"
@@ -94,7 +96,9 @@ class TerminalBackend : public Backend {
   TextPainter text_painter_;
   HalfBlockPainter half_blocks_;
   SixelPainter sixel_;
-  bool in_pixels_ = false;  // the graphics show is drawn by sixel_
+  KittyPainter kitty_;
+  enum class Pixels { kHalfBlocks, kSixel, kKitty };
+  Pixels pixels_ = Pixels::kHalfBlocks;  // how the graphics show is drawn
   uint64_t shown_generation_ = ~uint64_t{0};
   bool repaint_graphics_ = false;
   bool in_alternate_screen_ = false;

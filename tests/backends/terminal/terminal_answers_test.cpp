@@ -7,12 +7,13 @@
 namespace kelpo {
 namespace {
 
-TEST(TerminalAnswerParsing, ReadsSixelAndTheCellSizeFromTheAnswers) {
+TEST(TerminalAnswerParsing, ReadsKittyGraphicsSixelAndTheCellSizeFromTheAnswers) {
   struct Case {
     const char* name;
     std::string sequence;
     bool taken, attributes_came, sixel;
     int cell_width_px, cell_height_px;
+    bool kitty_graphics = false;
   };
   const Case cases[] = {
       {"vt340 with sixel", "\x1b[?63;1;2;4;6;9;15;22c", true, true, true, 0, 0},
@@ -26,6 +27,12 @@ TEST(TerminalAnswerParsing, ReadsSixelAndTheCellSizeFromTheAnswers) {
       {"a zero cell", "\x1b[6;0;10t", false, false, false, 0, 0},
       {"secondary attributes", "\x1b[>41;390;0c", false, false, false, 0, 0},
       {"a key", "\x1b[1;5A", false, false, false, 0, 0},
+      {"the query image loaded", "\x1b_Gi=4000;OK\x1b\\", true, false, false, 0, 0, true},
+      {"ended by BEL", "\x1b_Gi=4000;OK\x07", true, false, false, 0, 0, true},
+      {"not loaded", "\x1b_Gi=4000;EINVAL:Zero width/height not allowed\x1b\\", true, false, false, 0, 0, false},
+      {"another image's OK", "\x1b_Gi=4001,p=1;OK\x1b\\", true, false, false, 0, 0, false},
+      {"an id that only begins alike", "\x1b_Gi=40001;OK\x1b\\", true, false, false, 0, 0, false},
+      {"OK with more after it", "\x1b_Gi=4000;OKAY\x1b\\", true, false, false, 0, 0, false},
   };
   for (const Case& c : cases) {
     TerminalAnswers answers;
@@ -34,6 +41,7 @@ TEST(TerminalAnswerParsing, ReadsSixelAndTheCellSizeFromTheAnswers) {
     EXPECT_EQ(answers.sixel, c.sixel) << c.name;
     EXPECT_EQ(answers.cell_width_px, c.cell_width_px) << c.name;
     EXPECT_EQ(answers.cell_height_px, c.cell_height_px) << c.name;
+    EXPECT_EQ(answers.kitty_graphics, c.kitty_graphics) << c.name;
   }
 }
 

@@ -1,0 +1,256 @@
+// The kitty graphics commands for the show, read back as the protocol
+// defines them (cursor moves, APC commands with their keys, base64 payloads
+// in pieces, zlib), laid onto the terminal's pixels and compared with the
+// headless screen of the same moment.
+#include "backends/terminal/kitty_painter.h"
+
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tools/headless_show/headless_show.h"
+
+namespace kelpo {
+namespace {
+
+std::vector<uint8_t> FromBase64(const std::string& text) {
+  std::vector<uint8_t> bytes;
+  uint32_t group = 0;
+  int bits = 0;
+  for (const char c : text) {
+    if (c == '=') break;
+    const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const char* at = std::strchr(digits, c);
+    EXPECT_NE(at, nullptr) << "not base64: " << c;
+    if (at == nullptr) return {};
+    group = group << 6 | static_cast<uint32_t>(at - digits);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      bytes.push_back(static_cast<uint8_t>(group >> bits));
+    }
+  }
+  return bytes;
+}
+
+using Keys = std::map<std::string, std::string>;
+
+Keys ReadKeys(const std::string& text) {
+  Keys keys;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t comma = text.find(',', at);
+    if (comma == std::string::npos) comma = text.size();
+    const std::string key = text.substr(at, comma - at);
+    const size_t equals = key.find('=');
+    EXPECT_NE(equals, std::string::npos) << key;
+    if (equals != std::string::npos) {
+      EXPECT_EQ(keys.count(key.substr(0, equals)), 0u) << "twice: " << key;
+      keys[key.substr(0, equals)] = key.substr(equals + 1);
+    }
+    at = comma + 1;
+  }
+  return keys;
+}
+
+// A terminal of cells with pixels, as a terminal with kitty graphics shows
+// the painter's bytes: what each pixel shows, 0xRRGGBB, or ~0 for nothing.
+struct Terminal {
+  Terminal(int columns_, int rows_, int cell_width_px_, int cell_height_px_)
+      : columns(columns_), rows(rows_), cell_width_px(cell_width_px_), cell_height_px(cell_height_px_),
+        pixels(static_cast<size_t>(columns * cell_width_px) * rows * cell_height_px, ~uint32_t{0}) {}
+  int columns, rows, cell_width_px, cell_height_px;
+  std::vector<uint32_t> pixels;
+  std::map<int, int> placed;  // image id: how often sent
+  std::set<int> deleted;      // image ids deleted with their data
+
+  uint32_t At(int x, int y) const {
+    return pixels[static_cast<size_t>(y) * columns * cell_width_px + x];
+  }
+
+  // Reads the stream, expecting only cursor moves and whole commands.
+  void Show(const std::string& stream) {
+    int row = 1, column = 1;
+    Keys first;  // the keys of a transmission whose pieces are still coming
+    std::string payload;
+    size_t at = 0;
+    while (at < stream.size()) {
+      if (stream.compare(at, 2, "\x1b[") == 0) {
+        const size_t end = stream.find('H', at);
+        ASSERT_NE(end, std::string::npos);
+        ASSERT_EQ(std::sscanf(stream.substr(at + 2, end - at - 2).c_str(), "%d;%d", &row, &column), 2);
+        at = end + 1;
+        continue;
+      }
+      ASSERT_EQ(stream.compare(at, 3, "\x1b_G"), 0) << "at byte " << at;
+      const size_t end = stream.find("\x1b\\", at);
+      ASSERT_NE(end, std::string::npos);
+      const std::string body = stream.substr(at + 3, end - at - 3);
+      at = end + 2;
+      const size_t semicolon = body.find(';');
+      const Keys keys = ReadKeys(body.substr(0, semicolon));
+      const std::string piece = semicolon == std::string::npos ? "" : body.substr(semicolon + 1);
+      if (keys.count("a") != 0 && keys.at("a") == "d") {
+        EXPECT_TRUE(first.empty()) << "a delete in the middle of a transmission";
+        EXPECT_EQ(keys.at("d"), "I");
+        EXPECT_EQ(keys.at("q"), "2");
+        deleted.insert(std::stoi(keys.at("i")));
+        continue;
+      }
+      if (!first.empty()) {
+        // A later piece has only m, and q.
+        for (const auto& [key, value] : keys) EXPECT_TRUE(key == "m" || key == "q") << key;
+      } else {
+        first = keys;
+        payload.clear();
+      }
+      EXPECT_LE(piece.size(), kGraphicsPayloadBytes);
+      payload += piece;
+      ASSERT_EQ(keys.count("m"), 1u);
+      if (keys.at("m") == "1") {
+        EXPECT_EQ(piece.size() % 4, 0u) << "a piece before the last is whole base64 groups";
+        continue;
+      }
+      Place(first, payload, row, column);
+      first.clear();
+    }
+    EXPECT_TRUE(first.empty()) << "a transmission not ended";
+  }
+
+  void Place(const Keys& keys, const std::string& payload, int row, int column) {
+    EXPECT_EQ(keys.at("a"), "T");
+    EXPECT_EQ(keys.at("f"), "24");
+    EXPECT_EQ(keys.at("p"), "1");
+    EXPECT_EQ(keys.at("q"), "2");
+    EXPECT_EQ(keys.at("C"), "1");
+    const int width = std::stoi(keys.at("s"));
+    const int height = std::stoi(keys.at("v"));
+    std::vector<uint8_t> rgb = FromBase64(payload);
+    if (keys.count("o") != 0) {
+      EXPECT_EQ(keys.at("o"), "z");
+      std::vector<uint8_t> inflated(static_cast<size_t>(width) * height * 3);
+      uLongf size = inflated.size();
+      ASSERT_EQ(uncompress(inflated.data(), &size, rgb.data(), rgb.size()), Z_OK);
+      ASSERT_EQ(size, inflated.size());
+      rgb = inflated;
+    }
+    ASSERT_EQ(rgb.size(), static_cast<size_t>(width) * height * 3);
+    ++placed[std::stoi(keys.at("i"))];
+    const int left = (column - 1) * cell_width_px;
+    const int top = (row - 1) * cell_height_px;
+    ASSERT_LE(left + width, columns * cell_width_px);
+    ASSERT_LE(top + height, rows * cell_height_px);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const uint8_t* pixel = rgb.data() + 3 * (static_cast<size_t>(y) * width + x);
+        pixels[static_cast<size_t>(top + y) * columns * cell_width_px + left + x] =
+            uint32_t{pixel[0]} << 16 | uint32_t{pixel[1]} << 8 | pixel[2];
+      }
+    }
+  }
+};
+
+// How many pixels of the picture differ from the screen at 4:3 times scale.
+int WrongPixels(const Terminal& terminal, const PixelPictureLayout& layout,
+                const GraphicsScreen& screen) {
+  const int left = (layout.first_column - 1) * layout.cell_width_px;
+  const int top = (layout.first_row - 1) * layout.cell_height_px;
+  int wrong = 0;
+  for (int y = 0; y < layout.height_px; ++y) {
+    for (int x = 0; x < layout.width_px; ++x) {
+      const uint8_t attribute = screen.Pixel(x / layout.scale, ScreenRowFor(y / layout.scale));
+      wrong += terminal.At(left + x, top + y) != PaletteRgb(screen.Colours()[attribute]);
+    }
+  }
+  return wrong;
+}
+
+TEST(KittyPainter, ThePictureIsTheScreenAt4To3SharpInThePalettesColours) {
+  const char* program_dir = std::getenv("KELPO_PROGRAM_DIR");
+  tools::HeadlessShow show(50000, program_dir != nullptr ? program_dir : ".");
+  const GraphicsScreen& screen = show.Machine().graphics;
+  // 80x25 cells of 10x20 pixels: twice 320x240 from row 1, column 9, in
+  // 24 images of one cell row each.
+  KittyPainter painter;
+  painter.Reset(PixelLayoutFor(80, 25, 10, 20));
+  std::string stream;
+  GraphicsScreen shown;
+  show.Backend().At(30'000'000, [&](Keyboard&) {
+    stream = painter.Paint(screen);
+    shown = screen;
+  });
+  show.RunGraphicsShow(30'000'000);
+
+  Terminal terminal{80, 25, 10, 20};
+  terminal.Show(stream);
+  EXPECT_EQ(WrongPixels(terminal, painter.Layout(), shown), 0);
+  EXPECT_EQ(terminal.placed.size(), 24u);
+  EXPECT_EQ(terminal.placed.begin()->first, kFirstPictureImageId);
+  // A moment with a picture on it, not a blank screen.
+  std::set<uint32_t> colours(terminal.pixels.begin(), terminal.pixels.end());
+  EXPECT_GT(colours.size(), 4u);
+}
+
+TEST(KittyPainter, APictureThatPacksBadlyGoesInPieces) {
+  GraphicsScreen screen;
+  uint32_t random = 1;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      random = random * 1103515245 + 12345;
+      screen.PlotPixel(x, y, random >> 16 & 0xFF);
+    }
+  }
+  KittyPainter painter;
+  painter.Reset(PixelLayoutFor(40, 16, 8, 16));  // 320x240 at scale 1
+  const std::string stream = painter.Paint(screen);
+  EXPECT_NE(stream.find("m=1"), std::string::npos);
+  Terminal terminal{40, 16, 8, 16};
+  terminal.Show(stream);
+  EXPECT_EQ(WrongPixels(terminal, painter.Layout(), screen), 0);
+}
+
+TEST(KittyPainter, AChangeInAFewRowsSendsOnlyTheirCellRowsAgain) {
+  GraphicsScreen screen;
+  screen.SetPaletteEntry(7, 63, 32, 5);
+  screen.FillBox(10, 10, 300, 190, 30);
+  KittyPainter painter;
+  painter.Reset(PixelLayoutFor(80, 25, 10, 20));
+  Terminal terminal{80, 25, 10, 20};
+  terminal.Show(painter.Paint(screen, screen.TakeDirtyTiles()));
+  terminal.placed.clear();
+
+  // Screen rows 100-104 lie in the tiles of rows 96-111, picture rows
+  // 230-267 at scale 2: cell rows 11 to 13.
+  screen.FillBox(0, 100, 319, 104, 7);
+  terminal.Show(painter.Paint(screen, screen.TakeDirtyTiles()));
+  EXPECT_EQ(terminal.placed, (std::map<int, int>{{kFirstPictureImageId + 11, 1},
+                                                 {kFirstPictureImageId + 12, 1},
+                                                 {kFirstPictureImageId + 13, 1}}));
+  EXPECT_EQ(WrongPixels(terminal, painter.Layout(), screen), 0);
+  EXPECT_EQ(painter.Paint(screen, screen.TakeDirtyTiles()), "");
+}
+
+TEST(KittyPainter, ErasingDeletesEveryImageShownWithItsData) {
+  GraphicsScreen screen;
+  KittyPainter painter;
+  painter.Reset(PixelLayoutFor(80, 25, 10, 20));
+  EXPECT_EQ(painter.Erase(), "") << "nothing shown, nothing to delete";
+  Terminal terminal{80, 25, 10, 20};
+  terminal.Show(painter.Paint(screen));
+  terminal.Show(painter.Erase());
+  std::set<int> shown;
+  for (const auto& [id, times] : terminal.placed) shown.insert(id);
+  EXPECT_EQ(terminal.deleted, shown);
+  EXPECT_EQ(painter.Erase(), "");
+}
+
+}  // namespace
+}  // namespace kelpo
