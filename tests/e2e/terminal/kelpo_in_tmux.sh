@@ -472,6 +472,31 @@ if command -v Xvfb >/dev/null; then
         check_ending "window: Ctrl+C typed in the terminal ends at once" 130
       fi
     done
+    # Ctrl+Z typed in the terminal stops the show in its window as it stops
+    # the others; fg lets it go on, and End typed there then ends it.
+    start_case
+    type_line "export DISPLAY=:$display_number LSAN_OPTIONS=suppressions='$here/../desktop_leaks.supp'"
+    run_stoppable ""
+    wait_for_raw_mode
+    sleep 3
+    keys C-z
+    if wait_for_text "Stopped"; then
+      type_line "stty -a > stty.stopped"
+      wait_for_file "$work/run/stty.stopped"
+      cmp -s "$work/run/stty.before" "$work/run/stty.stopped" &&
+        pass "window: Ctrl+Z in the terminal stops the show, the terminal as it was" ||
+        fail "window: the terminal not given back while stopped"
+      type_line "fg"
+      wait_for_raw_mode
+      sleep 1
+      keys End
+      wait_for_text "Times used" && pass "window: after fg, End typed in the terminal gives the report" ||
+        fail "window: no report after fg and End"
+      after_fg
+      check_ending "window: ends with End after fg" 0
+    else
+      fail "window: Ctrl+Z typed in the terminal does not stop the show"
+    fi
   else
     fail "window: Xvfb did not start"
   fi
