@@ -36,7 +36,7 @@ std::string_view Parameters(std::string_view parameters) {
 std::string TerminalSequences::MoveTo(int terminal_row, int terminal_column) const {
   // The ANSI form, which nearly every entry has, is written without
   // running its program each time.
-  if (cursor_to == TerminalSequences{}.cursor_to) return kelpo::MoveTo(terminal_row, terminal_column);
+  if (cursor_to == kAnsiCursorTo) return kelpo::MoveTo(terminal_row, terminal_column);
   // tiparm only reads the program it is given: no terminal need be set up.
   const char* bytes = tiparm(cursor_to.c_str(), terminal_row - 1, terminal_column - 1);
   return bytes != nullptr ? std::string(bytes) : std::string();

@@ -15,9 +15,12 @@
 
 namespace kelpo {
 
+// The ANSI cursor address as a terminfo parameter program.
+inline constexpr std::string_view kAnsiCursorTo = "\x1b[%i%p1%d;%p2%dH";
+
 struct TerminalSequences {
   // The cursor address as a terminfo parameter program (row, column from 0).
-  std::string cursor_to = "\x1b[%i%p1%d;%p2%dH";
+  std::string cursor_to{kAnsiCursorTo};
   std::string clear_all = "\x1b[H\x1b[2J";  // clears the screen, cursor to its top left
   std::string attributes_off = "\x1b[0m";   // normal text in the default colours
   std::string blink_on = "\x1b[5m";
