@@ -18,8 +18,10 @@ class Backend {
   // due. Must be cheap: it runs millions of times a minute.
   virtual void Poll(Pc& pc) = 0;
   // The program waits for a key (help screen, a page prompt): block until
-  // input comes or up to wait_us of program time passes. Program time
-  // advances by what was waited.
+  // input comes or up to wait_us of program time passes (longer, up to a
+  // second, where nothing but a key can change what is shown: a wait that
+  // wakes for nothing costs the user's machine). Program time advances by
+  // what was waited.
   virtual void WaitForInput(Pc& pc, int64_t wait_us) = 0;
   // SetTextMode or SetGraphicsMode changed the display mode.
   virtual void ModeChanged(Pc& pc) = 0;

@@ -61,20 +61,4 @@ void RealtimePacer::Step(Pc& pc, PacedDisplay& display) {
   PresentNow(pc, display, WallUs());
 }
 
-int64_t RealtimePacer::Check(int64_t program_us) {
-  calls_since_step_ = 0;
-  next_frame_program_us_ = program_us + kCheckIntervalUs;
-  const int64_t wall_us = wall_clock_();
-  if (!started_) {
-    SetOrigin(program_us, wall_us);
-    return 0;
-  }
-  const int64_t ahead_us = (program_us - program_origin_us_) - (wall_us - wall_origin_us_);
-  if (ahead_us < -kMaxLagUs) {
-    SetOrigin(program_us, wall_us);
-    return 0;
-  }
-  return ahead_us > kSleepThresholdUs ? ahead_us : 0;
-}
-
 }  // namespace kelpo

@@ -10,7 +10,8 @@
 // picture costs no wake-ups. Between frames a step boundary costs one
 // comparison.
 //
-// A backend drives it from its Poll and WaitForInput:
+// A backend drives it from its Poll (and from a wait for a key that it
+// passes as program time):
 //
 //   if (pacer_.Due(pc.clock.ProgramUs())) pacer_.Step(pc, display);
 //
@@ -80,19 +81,10 @@ class RealtimePacer {
   // The wall clock now, as this pacer reads it.
   int64_t WallUs() const { return wall_clock_(); }
 
-  // Before the old Step: the wall clock checked once a millisecond of
-  // program time. The terminal and plain backends still pace this way until
-  // they move to Step. Check says how long to sleep so that wall time
-  // catches up with program time (0 when less than kSleepThresholdUs).
-  int64_t Check(int64_t program_us);
-
   static constexpr int64_t kDefaultFrameUs = 1'000'000 / 60;
   static constexpr int64_t kMaxRunAheadUs = 1'000'000;
   static constexpr int64_t kMaxLagUs = 100'000;
-  static constexpr int64_t kSleepThresholdUs = 1000;
-  static constexpr int64_t kCheckIntervalUs = 1000;
   static constexpr int kCallsPerStep = 256;
-  static constexpr int kCallsPerCheck = kCallsPerStep;
 
  private:
   // Program time program_origin_us_ and wall time wall_origin_us_ are the

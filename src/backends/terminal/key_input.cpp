@@ -43,7 +43,7 @@ void FeedKey(Keyboard& keyboard, const DecodedKey& key) {
   if (key.kind == Kind::kKey || key.kind == Kind::kSuspend) FeedStroke(keyboard, key, false);
 }
 
-KeyInput::KeyInput(int fd) : fd_(fd), ended_(fd < 0), from_terminal_(fd >= 0 && isatty(fd)) {}
+KeyInput::KeyInput(int fd, InputClock clock) : clock_(clock), fd_(fd), ended_(fd < 0), from_terminal_(fd >= 0 && isatty(fd)) {}
 
 bool KeyInput::CursorReport(int& row, int& column) const {
   if (report_row_ == 0) return false;
@@ -160,16 +160,22 @@ void KeyInput::Take(Keyboard& keyboard, int64_t wall_us) {
   if (!unread_.empty()) DecodeUnread(&keyboard, wall_us);
 }
 
-int64_t KeyInput::WaitForKeys(Keyboard& keyboard, int64_t wait_us, const RealtimePacer& pacer) {
-  Take(keyboard, pacer.WallUs());
+int64_t KeyInput::WaitForKeys(Keyboard& keyboard, int64_t wait_us) {
+  Take(keyboard, WallUs());
   if (keyboard.BufferedKeys() > 0 || keyboard.EndKeyWaiting()) return 0;
-  // An ESC that may begin a sequence is settled by the wait's end at latest.
-  if (Pending()) wait_us = std::min(wait_us, kEscapeWaitUs);
-  const int64_t start_us = pacer.WallUs();
-  WaitReadable(WatchedFd(), wait_us);
-  const int64_t waited_us = std::clamp<int64_t>(pacer.WallUs() - start_us, 0, wait_us);
-  Take(keyboard, pacer.WallUs());
-  return waited_us;
+  const int64_t start_us = WallUs();
+  SleepForKeys(keyboard, wait_us);
+  return std::clamp<int64_t>(WallUs() - start_us, 0, wait_us);
+}
+
+bool KeyInput::SleepForKeys(Keyboard& keyboard, int64_t sleep_us) {
+  // An ESC that may begin a sequence is settled by the sleep's end at latest.
+  if (Pending()) sleep_us = std::min(sleep_us, kEscapeWaitUs);
+  const bool readable = clock_.wait_readable(WatchedFd(), sleep_us);
+  if (!readable && !Pending()) return false;
+  const int buffered = keyboard.BufferedKeys();
+  Take(keyboard, WallUs());
+  return keyboard.BufferedKeys() != buffered || keyboard.EndKeyWaiting();
 }
 
 }  // namespace kelpo

@@ -17,6 +17,7 @@
 
 #include "backends/terminal/key_decoder.h"
 #include "backends/terminal/terminal_answers.h"
+#include "pc/fd_io.h"
 #include "pc/realtime_pacer.h"
 
 namespace kelpo {
@@ -28,6 +29,15 @@ class Keyboard;
 // come from a terminal, is the key Ctrl+Z.
 void FeedKey(Keyboard& keyboard, const DecodedKey& key);
 
+// The clock the terminal's backends pace by: the wall clock, and the sleep
+// that input cuts short. Tests give their own.
+struct InputClock {
+  RealtimePacer::WallClock wall_us = &RealtimePacer::SteadyWallUs;
+  // Sleeps up to sleep_us, or until fd (when not -1) has input to read;
+  // whether it has.
+  bool (*wait_readable)(int fd, int64_t sleep_us) = &WaitReadable;
+};
+
 class KeyInput {
  public:
   // A lone ESC is the Esc key when nothing follows it this soon.
@@ -38,7 +48,7 @@ class KeyInput {
 
   // fd -1: no keys at all. From a terminal, Ctrl+Z suspends the program
   // (SIGTSTP) instead of being a key.
-  explicit KeyInput(int fd);
+  explicit KeyInput(int fd, InputClock clock = {});
 
   // Before the program has armed its End-key trap: reads what has arrived
   // and keeps the keys for the first Take, which puts them into the buffer
@@ -52,7 +62,12 @@ class KeyInput {
   // The program waits for a key: takes the keys that have come and, when
   // none waits in the keyboard, waits up to wait_us of wall time for more
   // and takes them. Gives how long it waited.
-  int64_t WaitForKeys(Keyboard& keyboard, int64_t wait_us, const RealtimePacer& pacer);
+  int64_t WaitForKeys(Keyboard& keyboard, int64_t wait_us);
+  // Sleeps up to sleep_us or until input comes (cut to the lone-ESC wait
+  // while a sequence is open), then takes what came. Whether the program
+  // should look at once: a key came, or the End key waits.
+  bool SleepForKeys(Keyboard& keyboard, int64_t sleep_us);
+  int64_t WallUs() const { return clock_.wall_us(); }
 
   // The backend asked where the cursor is: the next cursor report, however
   // late it comes, is its answer and no key.
@@ -81,6 +96,7 @@ class KeyInput {
   void DecodeUnread(Keyboard* keyboard, int64_t wall_us);
   void Deliver(Keyboard* keyboard, const DecodedKey& key);
 
+  InputClock clock_;
   int fd_;
   bool ended_;
   bool from_terminal_;

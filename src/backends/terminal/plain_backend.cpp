@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "pc/errors.h"
 #include "pc/exit_codes.h"
 #include "pc/fd_io.h"
@@ -18,21 +20,24 @@ constexpr KeyStroke kGoOnKey{13, 0, false};
 
 }  // namespace
 
-PlainBackend::PlainBackend(int in_fd, int out_fd) : input_(in_fd), out_fd_(out_fd) {
+PlainBackend::PlainBackend(int in_fd, int out_fd, InputClock clock)
+    : pacer_(clock.wall_us), input_(in_fd, clock), out_fd_(out_fd) {
   // The screen goes to a file; only the keys are taken from the terminal.
   if (in_fd >= 0 && isatty(in_fd)) session_.Begin(in_fd, -1);
+  // Until the program shows a screen of its own, what it waits for may lie
+  // outside it (another start holding the program file), so it runs no
+  // further ahead than the frame at hand.
+  pacer_.SetMaxRunAheadUs(0);
 }
 
 void PlainBackend::Poll(Pc& pc) {
-  const int64_t program_us = pc.clock.ProgramUs();
-  if (!pacer_.Due(program_us)) return;
-  input_.Take(pc.keyboard, pacer_.WallUs());
-  // Keys that come while wall time catches up are taken at once, so that
-  // the End key works within the sleep.
-  for (int64_t sleep_us = pacer_.Check(program_us); sleep_us > 0;
-       sleep_us = pacer_.Check(program_us)) {
-    if (WaitReadable(input_.WatchedFd(), sleep_us)) input_.Take(pc.keyboard, pacer_.WallUs());
-  }
+  if (pacer_.Due(pc.clock.ProgramUs())) pacer_.Step(pc, *this);
+}
+
+void PlainBackend::TakeInput(Pc& pc) { input_.Take(pc.keyboard, input_.WallUs()); }
+
+bool PlainBackend::SleepForInput(Pc& pc, int64_t sleep_us) {
+  return input_.SleepForKeys(pc.keyboard, sleep_us);
 }
 
 void PlainBackend::WriteScreen(const Pc& pc) {
@@ -43,13 +48,15 @@ void PlainBackend::WriteScreen(const Pc& pc) {
 
 void PlainBackend::WaitForInput(Pc& pc, int64_t wait_us) {
   WriteScreen(pc);
-  pc.clock.Advance(input_.WaitForKeys(pc.keyboard, wait_us, pacer_));
+  // Nothing changes the screen written but a key: the wait sleeps long.
+  pc.clock.Advance(input_.WaitForKeys(pc.keyboard, std::max(wait_us, RealtimePacer::kMaxRunAheadUs)));
   if (input_.Ended() && pc.keyboard.BufferedKeys() == 0 && !pc.keyboard.EndKeyWaiting()) {
     pc.keyboard.PressKey(kGoOnKey);
   }
 }
 
 void PlainBackend::ModeChanged(Pc& pc) {
+  pacer_.SetMaxRunAheadUs(RealtimePacer::kMaxRunAheadUs);
   if (pc.Mode() != DisplayMode::kGraphics) return;
   WriteAll(STDERR_FILENO,
            "KELPO.EXE: the graphics show needs a display or a terminal; "

@@ -10,6 +10,10 @@
 // typed. At the end of that input no more keys come: a wait for a key then
 // goes on as if a key other than N had been pressed, so that no screen waits
 // for ever for a key that cannot come.
+//
+// Nothing is shown between those screens, so wall time keeps up with program
+// time by the pacer's longest steps: the program runs up to a second ahead
+// and sleeps it off, and a key cuts the sleep short.
 #pragma once
 
 #include <string>
@@ -21,10 +25,10 @@
 
 namespace kelpo {
 
-class PlainBackend : public Backend {
+class PlainBackend : public Backend, private PacedDisplay {
  public:
   // Keys from in_fd (-1 for none), the screens to out_fd.
-  explicit PlainBackend(int in_fd = -1, int out_fd = 1);
+  explicit PlainBackend(int in_fd = -1, int out_fd = 1, InputClock clock = {});
 
   void Poll(Pc& pc) override;
   void WaitForInput(Pc& pc, int64_t wait_us) override;
@@ -34,6 +38,11 @@ class PlainBackend : public Backend {
  private:
   // The text screen as plain rows, unless it was written as it stands.
   void WriteScreen(const Pc& pc);
+  // What the pacer asks: the keys; no picture between the screens written.
+  void TakeInput(Pc& pc) override;
+  bool PictureChanged(Pc& /*pc*/) override { return false; }
+  void Present(Pc& /*pc*/) override {}
+  bool SleepForInput(Pc& pc, int64_t sleep_us) override;
 
   RealtimePacer pacer_;
   KeyInput input_;

@@ -16,10 +16,13 @@ namespace kelpo {
 
 namespace {
 
-// The text screen need not be redrawn more often than the display refreshes;
-// the half-block picture costs far more bytes, so it gets half that.
+// The frames: the text screen need not be redrawn more often than the
+// display refreshes; the graphics picture costs far more bytes, so it gets
+// half that.
 constexpr int64_t kTextFrameUs = 1'000'000 / 60;
 constexpr int64_t kGraphicsFrameUs = 1'000'000 / 30;
+// A wait for a key sleeps this long at most at a time.
+constexpr int64_t kKeyWaitSleepUs = RealtimePacer::kMaxRunAheadUs;
 // How long the terminal has to answer where its cursor is.
 constexpr int64_t kCursorAnswerUs = 300'000;
 constexpr int64_t kAttributesAfterCursorUs = 50'000;
@@ -41,25 +44,31 @@ int LastWrittenRow(const TextScreen& text) {
 
 }  // namespace
 
-std::unique_ptr<TerminalBackend> TerminalBackend::Open(int in_fd, int out_fd, int plain_copy_fd) {
+std::unique_ptr<TerminalBackend> TerminalBackend::Open(int in_fd, int out_fd, int plain_copy_fd,
+                                                       InputClock clock) {
   if (!isatty(in_fd) || !isatty(out_fd)) return nullptr;
   const TerminalCaps caps = ReadTerminalCaps(std::getenv("TERM"), std::getenv("COLORTERM"));
   // A terminal that cannot place its cursor gets the plain text a file gets.
   if (!caps.draws_screens) return nullptr;
-  std::unique_ptr<TerminalBackend> backend(new TerminalBackend(in_fd, out_fd, caps));
+  std::unique_ptr<TerminalBackend> backend(new TerminalBackend(in_fd, out_fd, caps, clock));
   if (!backend->session_.Begin(in_fd, out_fd, caps.sequences)) return nullptr;
   backend->plain_copy_fd_ = plain_copy_fd;
   backend->FindCursor();
   return backend;
 }
 
-TerminalBackend::TerminalBackend(int in_fd, int out_fd, const TerminalCaps& caps)
+TerminalBackend::TerminalBackend(int in_fd, int out_fd, const TerminalCaps& caps, InputClock clock)
     : out_fd_(out_fd),
-      input_(in_fd),
+      input_(in_fd, clock),
+      pacer_(kTextFrameUs, clock.wall_us),
       caps_(caps),
       text_painter_(caps.sequences),
       half_blocks_(caps.sequences) {
   TerminalSession::Measure(out_fd_, columns_, rows_);
+  // Until the program shows a screen of its own, what it waits for may lie
+  // outside it (another start holding the program file), so it runs no
+  // further ahead than the frame at hand.
+  pacer_.SetMaxRunAheadUs(0);
 }
 
 void TerminalBackend::Write(const std::string& bytes) { WriteAll(out_fd_, bytes); }
@@ -196,9 +205,9 @@ void TerminalBackend::ShowGraphics() {
   repaint_graphics_ = true;
 }
 
-void TerminalBackend::TakeResize() {
+bool TerminalBackend::TakeResize() {
   const bool resumed = TerminalSession::TakeResumed();
-  if (!TerminalSession::TakeResized() && !resumed) return;
+  if (!TerminalSession::TakeResized() && !resumed) return false;
   TerminalSession::Measure(out_fd_, columns_, rows_);
   if (resumed) {
     // The shell wrote on the terminal and left the alternate screen while
@@ -219,29 +228,54 @@ void TerminalBackend::TakeResize() {
       ShowGraphics();
       break;
   }
-  next_frame_wall_us_ = 0;
+  next_picture_wall_us_ = 0;
+  return true;
+}
+
+void TerminalBackend::TakeInput(Pc& pc) {
+  Attach(pc);
+  TakeResize();
+  input_.Take(pc.keyboard, pacer_.WallUs());
+}
+
+bool TerminalBackend::SleepForInput(Pc& pc, int64_t sleep_us) {
+  const bool key = input_.SleepForKeys(pc.keyboard, sleep_us);
+  // A resize or a return from a stop cleared what was shown: it is drawn
+  // again at once.
+  return TakeResize() || key;
+}
+
+void TerminalBackend::TakeGraphicsChanges(Pc& pc) {
+  dirty_ |= pc.graphics.TakeDirtyTiles();
+  if (pc.graphics.TakePaletteChanged() || repaint_graphics_) dirty_.set();
+  repaint_graphics_ = false;
+}
+
+bool TerminalBackend::PictureChanged(Pc& pc) {
+  if (layout_ != Layout::kGraphics) return pc.text.Generation() != shown_generation_;
+  TakeGraphicsChanges(pc);
+  return dirty_.any();
 }
 
 void TerminalBackend::Present(Pc& pc) {
-  if (pacer_.WallUs() < next_frame_wall_us_) return;
   if (layout_ == Layout::kGraphics) {
+    TakeGraphicsChanges(pc);
+    if (dirty_.none()) return;
     // A picture still on its way out is not followed by the next: the
     // frames wait, and the show never falls behind a slow line.
+    if (pacer_.WallUs() < next_picture_wall_us_) return;
     if (pixels_ != Pixels::kHalfBlocks && OutputStillQueued(out_fd_)) return;
-    DirtyTiles dirty = pc.graphics.TakeDirtyTiles();
-    if (pc.graphics.TakePaletteChanged() || repaint_graphics_) dirty.set();
-    repaint_graphics_ = false;
-    if (dirty.none()) return;
     const int64_t write_start_us = pacer_.WallUs();
     switch (pixels_) {
-      case Pixels::kKitty: Write(kitty_.Paint(pc.graphics, dirty)); break;
-      case Pixels::kSixel: Write(sixel_.Paint(pc.graphics, dirty)); break;
-      case Pixels::kHalfBlocks: Write(half_blocks_.Paint(pc.graphics, dirty)); break;
+      case Pixels::kKitty: Write(kitty_.Paint(pc.graphics, dirty_)); break;
+      case Pixels::kSixel: Write(sixel_.Paint(pc.graphics, dirty_)); break;
+      case Pixels::kHalfBlocks: Write(half_blocks_.Paint(pc.graphics, dirty_)); break;
     }
+    dirty_.reset();
     // A link too slow for the frames held the write up: as long again
-    // passes before the next, so that keys are still taken between frames.
+    // passes before the next picture, so that keys still get through.
     const int64_t write_us = pacer_.WallUs() - write_start_us;
-    next_frame_wall_us_ = pacer_.WallUs() + std::max(kGraphicsFrameUs, write_us);
+    next_picture_wall_us_ = write_us > kGraphicsFrameUs ? pacer_.WallUs() + write_us : 0;
     return;
   }
   if (pc.text.Generation() == shown_generation_) return;
@@ -252,23 +286,10 @@ void TerminalBackend::Present(Pc& pc) {
   if (layout_ == Layout::kFull) FollowCursor(pc.text);
   Write(text_painter_.Paint(pc.text, View()));
   shown_generation_ = pc.text.Generation();
-  next_frame_wall_us_ = pacer_.WallUs() + kTextFrameUs;
 }
 
 void TerminalBackend::Poll(Pc& pc) {
-  const int64_t program_us = pc.clock.ProgramUs();
-  if (!pacer_.Due(program_us)) return;
-  Attach(pc);
-  TakeResize();
-  input_.Take(pc.keyboard, pacer_.WallUs());
-  Present(pc);
-  // Wall time catches up with program time; keys that come meanwhile are
-  // taken at once, so the End key works within the sleep.
-  for (int64_t sleep_us = pacer_.Check(program_us); sleep_us > 0;
-       sleep_us = pacer_.Check(program_us)) {
-    if (WaitReadable(input_.WatchedFd(), sleep_us)) input_.Take(pc.keyboard, pacer_.WallUs());
-    TakeResize();
-  }
+  if (pacer_.Due(pc.clock.ProgramUs())) pacer_.Step(pc, *this);
 }
 
 void TerminalBackend::CopyPlain(const Pc& pc) {
@@ -281,9 +302,11 @@ void TerminalBackend::WaitForInput(Pc& pc, int64_t wait_us) {
   Attach(pc);
   if (pc.Mode() == DisplayMode::kText) CopyPlain(pc);
   TakeResize();
-  next_frame_wall_us_ = 0;
+  // The screen that waits shows at once; then nothing changes it but a key
+  // (or a resize, which cuts the sleep short), so the wait sleeps long.
+  next_picture_wall_us_ = 0;
   Present(pc);
-  pc.clock.Advance(input_.WaitForKeys(pc.keyboard, wait_us, pacer_));
+  pc.clock.Advance(input_.WaitForKeys(pc.keyboard, std::max(wait_us, kKeyWaitSleepUs)));
   TakeResize();
 }
 
@@ -296,7 +319,9 @@ void TerminalBackend::ModeChanged(Pc& pc) {
   } else {
     ShowFullScreen();
   }
-  next_frame_wall_us_ = 0;
+  pacer_.SetFrameUs(pc.Mode() == DisplayMode::kGraphics ? kGraphicsFrameUs : kTextFrameUs);
+  pacer_.SetMaxRunAheadUs(RealtimePacer::kMaxRunAheadUs);
+  next_picture_wall_us_ = 0;
   Present(pc);
 }
 
@@ -304,7 +329,7 @@ void TerminalBackend::ProgramEnding(Pc& pc, int /*exit_code*/) {
   if (ended_) return;
   ended_ = true;
   Attach(pc);
-  next_frame_wall_us_ = 0;
+  next_picture_wall_us_ = 0;
   if (pc.Mode() == DisplayMode::kText) CopyPlain(pc);
   if (layout_ == Layout::kGraphics) {
     // The alternate screen goes with its images, and the user's own comes

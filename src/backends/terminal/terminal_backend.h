@@ -11,6 +11,11 @@
 // the terminal is left alone). A full screen (the help, a report, the
 // text-mode show) clears the terminal and takes the 25 rows at its top.
 // Whatever does not fit is clipped.
+//
+// Wall time is kept in step with program time one frame at a time (60 a
+// second for text, 30 for the graphics show): the program runs ahead to the
+// next frame, the frame is written in one piece with only what changed, and
+// the program sleeps until the frame is due or a key comes.
 #pragma once
 
 #include <cstdint>
@@ -29,12 +34,13 @@
 
 namespace kelpo {
 
-class TerminalBackend : public Backend {
+class TerminalBackend : public Backend, private PacedDisplay {
  public:
   // Takes over the terminal on in_fd/out_fd; nullptr when it is no terminal
   // or one that cannot place its cursor. With plain_copy_fd, each screen
   // that waits for a key and the last one also go there as plain text.
-  static std::unique_ptr<TerminalBackend> Open(int in_fd, int out_fd, int plain_copy_fd = -1);
+  static std::unique_ptr<TerminalBackend> Open(int in_fd, int out_fd, int plain_copy_fd = -1,
+                                               InputClock clock = {});
 
   void Poll(Pc& pc) override;
   void WaitForInput(Pc& pc, int64_t wait_us) override;
@@ -49,7 +55,7 @@ class TerminalBackend : public Backend {
     kGraphics,  // the picture, in pixels or in half blocks
   };
 
-  TerminalBackend(int in_fd, int out_fd, const TerminalCaps& caps);
+  TerminalBackend(int in_fd, int out_fd, const TerminalCaps& caps, InputClock clock);
   // The text screen as plain rows to the plain copy, unless it went there
   // as it stands.
   void CopyPlain(const Pc& pc);
@@ -59,8 +65,16 @@ class TerminalBackend : public Backend {
   // On the first call from the program: the text screen's cursor goes where
   // the user's is.
   void Attach(Pc& pc);
-  void TakeResize();
-  void Present(Pc& pc);
+  // After a resize or a stop: the layout drawn again from nothing; whether
+  // there was one.
+  bool TakeResize();
+  // What the pacer asks of the terminal.
+  void TakeInput(Pc& pc) override;
+  bool PictureChanged(Pc& pc) override;
+  void Present(Pc& pc) override;
+  bool SleepForInput(Pc& pc, int64_t sleep_us) override;
+  // The graphics screen's changes since the last look, into dirty_.
+  void TakeGraphicsChanges(Pc& pc);
   void UseAlternateScreen(bool alternate);
   void ShowFullScreen();
   void ShowGraphics();
@@ -101,8 +115,11 @@ class TerminalBackend : public Backend {
   Pixels pixels_ = Pixels::kHalfBlocks;  // how the graphics show is drawn
   uint64_t shown_generation_ = ~uint64_t{0};
   bool repaint_graphics_ = false;
+  // The tiles of the graphics screen changed since the last picture.
+  DirtyTiles dirty_;
   bool in_alternate_screen_ = false;
-  int64_t next_frame_wall_us_ = 0;
+  // After a write that a slow link held up, no picture before this.
+  int64_t next_picture_wall_us_ = 0;
   int plain_copy_fd_ = -1;
   uint64_t copied_generation_ = ~uint64_t{0};
   bool ended_ = false;

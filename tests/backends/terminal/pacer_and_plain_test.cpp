@@ -1,5 +1,7 @@
 #include <unistd.h>
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "backends/terminal/key_input.h"
@@ -16,36 +18,72 @@ namespace {
 int64_t fake_wall_us = 0;
 int64_t FakeWall() { return fake_wall_us; }
 
+// A display that always has something new and sleeps on the test's clock.
+class RecordedDisplay : public PacedDisplay {
+ public:
+  std::vector<int64_t> sleeps;
+  int presents = 0;
+  void TakeInput(Pc&) override {}
+  bool PictureChanged(Pc&) override { return true; }
+  void Present(Pc&) override { ++presents; }
+  bool SleepForInput(Pc&, int64_t sleep_us) override {
+    sleeps.push_back(sleep_us);
+    fake_wall_us += sleep_us;
+    return false;
+  }
+};
+
+class NoBackend : public Backend {
+ public:
+  void Poll(Pc&) override {}
+  void WaitForInput(Pc&, int64_t) override {}
+  void ModeChanged(Pc&) override {}
+  void ProgramEnding(Pc&, int) override {}
+};
+
 TEST(RealtimePacer, SleepsWhileProgramTimeRunsAheadAndDropsALongLag) {
+  constexpr int64_t kFrameUs = 10'000;
   fake_wall_us = 5'000'000;
-  RealtimePacer pacer(&FakeWall);
-  EXPECT_EQ(pacer.Check(0), 0);  // sets the origin
-  // 10 ms of program time in no wall time: sleep 10 ms.
-  EXPECT_EQ(pacer.Check(10'000), 10'000);
-  // Less than the threshold ahead: not worth a sleep.
-  fake_wall_us += 9'500;
-  EXPECT_EQ(pacer.Check(10'000), 0);
-  // Wall time lags 50 ms behind: caught up by not sleeping, still no sleep.
-  fake_wall_us += 60'500;
-  EXPECT_EQ(pacer.Check(20'000), 0);
-  EXPECT_EQ(pacer.Check(75'000), 5'000);
-  // The machine stood still for a second: that lag is dropped, so 2 ms more
-  // of program time means a 2 ms sleep, not a burst.
+  NoBackend backend;
+  Pc pc(backend, Clock(), Files("."), "");
+  RecordedDisplay display;
+  RealtimePacer pacer(kFrameUs, &FakeWall);
+  const auto step_at = [&](int64_t program_us) {
+    pc.clock.Advance(program_us - pc.clock.ProgramUs());
+    display.sleeps.clear();
+    pacer.Step(pc, display);
+    return display.sleeps;
+  };
+  using Sleeps = std::vector<int64_t>;
+  EXPECT_EQ(step_at(0), Sleeps{});  // sets the origin
+  // A frame of program time in no wall time: the whole frame is slept.
+  EXPECT_EQ(step_at(10'000), Sleeps{10'000});
+  // Wall time lags 50 ms behind: caught up by not sleeping.
+  fake_wall_us += 60'000;
+  EXPECT_EQ(step_at(20'000), Sleeps{});
+  EXPECT_EQ(step_at(75'000), Sleeps{5'000});
+  // The machine stood still for a second: that lag is dropped, so a frame
+  // more of program time means a sleep of a frame, not a burst.
   fake_wall_us += 1'000'000;
-  EXPECT_EQ(pacer.Check(80'000), 0);
-  EXPECT_EQ(pacer.Check(82'000), 2'000);
+  EXPECT_EQ(step_at(85'000), Sleeps{});
+  EXPECT_EQ(step_at(95'000), Sleeps{10'000});
+  // Every frame but the late one at 20 ms was shown.
+  EXPECT_EQ(display.presents, 5);
 }
 
-TEST(RealtimePacer, LooksAtTheClockOnlyEveryMillisecondOrEveryFewHundredCalls) {
-  RealtimePacer pacer(&FakeWall);
+TEST(RealtimePacer, LooksAtTheClockOnlyAtAFrameOrEveryFewHundredCalls) {
+  NoBackend backend;
+  Pc pc(backend, Clock(), Files("."), "");
+  RecordedDisplay display;
+  RealtimePacer pacer(10'000, &FakeWall);
   EXPECT_TRUE(pacer.Due(0));
-  pacer.Check(0);
-  EXPECT_FALSE(pacer.Due(500));
-  EXPECT_TRUE(pacer.Due(1'000));
-  pacer.Check(1'000);
+  pacer.Step(pc, display);
+  EXPECT_FALSE(pacer.Due(5'000));
+  EXPECT_TRUE(pacer.Due(10'000));
+  pacer.Step(pc, display);
   int calls = 1;
-  while (!pacer.Due(1'000)) ++calls;
-  EXPECT_EQ(calls, RealtimePacer::kCallsPerCheck);
+  while (!pacer.Due(0)) ++calls;
+  EXPECT_EQ(calls, RealtimePacer::kCallsPerStep);
 }
 
 TEST(PlainTextRows, RowsUpToTheLastWrittenOneWithoutTrailingBlanks) {
