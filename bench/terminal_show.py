@@ -1,13 +1,21 @@
 #!/usr/bin/env python3
-"""What the graphics show costs on a terminal: the bytes per second KELPO.EXE
-writes and its CPU as a percentage of one core, on an 80x25 terminal (a pty
-of its own that answers the start-up's cursor question) in half blocks with
-256 and with 24-bit colour, as a sixel picture (the pty says it has sixel,
-with cells of 10x20 pixels), and the text show (-T) for comparison. Each run
-is measured for SECONDS after its first 2 s (the titles' start), then ended
-with a key.
+"""What KELPO.EXE -A costs on a terminal, measured for SECONDS after its
+first 2 s (the titles' start) and then ended with End:
 
-    python3 bench/terminal_show.py [PROGRAM_FOLDER] [SECONDS]
+- in tmux (80x25 and 200x60, TERM tmux-256color with 24-bit colour), the
+  graphics show in half blocks and the text show (-T) beside it, with the
+  CPU of the tmux server, the pane's cost of drawing what was sent;
+- in a pty of its own that answers the start-up's questions, at 80x25: half
+  blocks in 256 and in 24-bit colour, a sixel picture (the pty says it has
+  sixel, with cells of 10x20 pixels), and -T.
+
+Per run: the program's CPU as a percentage of one core, its wake-ups per
+second (context switches of all its threads, voluntary and not), the bytes
+it wrote per second and its peak memory (VmHWM). Then the time from exec to
+the first painted screen (the first bytes of a picture after the screen was
+cleared for it) in its own pty, the median of STARTS starts.
+
+    python3 bench/terminal_show.py [PROGRAM_FOLDER] [SECONDS] [STARTS]
 
 PROGRAM_FOLDER is a built program folder (default build/KELPO); it is
 copied, so the run count of the original stays as it is.
@@ -18,45 +26,105 @@ import pty
 import select
 import shutil
 import struct
+import subprocess
 import sys
 import tempfile
 import termios
 import time
 
+CLEAR = b"\x1b[2J"
+# What follows the clear before a screen counts as painted: more than the
+# escapes that set up the picture.
+PAINTED_BYTES = 64
 
-def run(folder, switches, environment, seconds, sixel=False):
+
+class Meter:
+    """A running process's counters from /proc, all its threads together."""
+
+    def __init__(self, pid):
+        self.pid = pid
+
+    def cpu_s(self):
+        total_ns = 0
+        for task in os.listdir(f"/proc/{self.pid}/task"):
+            with open(f"/proc/{self.pid}/task/{task}/schedstat") as stat:
+                total_ns += int(stat.read().split()[0])
+        return total_ns / 1e9
+
+    def wakeups(self):
+        total = 0
+        for task in os.listdir(f"/proc/{self.pid}/task"):
+            with open(f"/proc/{self.pid}/task/{task}/status") as status:
+                for line in status:
+                    if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+                        total += int(line.split()[1])
+        return total
+
+    def written(self):
+        with open(f"/proc/{self.pid}/io") as io:
+            for line in io:
+                if line.startswith("wchar:"):
+                    return int(line.split()[1])
+        return 0
+
+    def peak_rss_mib(self):
+        with open(f"/proc/{self.pid}/status") as status:
+            for line in status:
+                if line.startswith("VmHWM:"):
+                    return int(line.split()[1]) / 1024
+        return 0.0
+
+    def sample(self):
+        return (time.monotonic(), self.cpu_s(), self.wakeups(), self.written())
+
+
+def rates(before, after):
+    seconds = after[0] - before[0]
+    return {
+        "cpu": 100.0 * (after[1] - before[1]) / seconds,
+        "wakeups": (after[2] - before[2]) / seconds,
+        "bytes": (after[3] - before[3]) / seconds,
+    }
+
+
+def run_pty(folder, switches, environment, seconds, sixel=False):
+    start = time.monotonic()
     pid, master = pty.fork()
     if pid == 0:
         os.chdir(folder)
         os.execve("./KELPO.EXE", ["KELPO.EXE"] + switches, environment)
     pixels = (800, 500) if sixel else (0, 0)
     fcntl.ioctl(master, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, *pixels))
-    counted = 0
-    start = time.monotonic()
+    meter = Meter(pid)
     measure_from = start + 2.0
-    cpu_at_start = None
+    before = None
     answered = False
-    while True:
-        now = time.monotonic()
-        if now >= measure_from + seconds:
+    seen = b""
+    painted_ms = None
+    while time.monotonic() < measure_from + seconds:
+        if seconds == 0 and painted_ms is not None:
             break
-        ready, _, _ = select.select([master], [], [], 0.1)
+        if before is None and time.monotonic() >= measure_from:
+            before = meter.sample()
+        ready, _, _ = select.select([master], [], [], 0.05)
         if master not in ready:
             continue
         try:
             data = os.read(master, 65536)
         except OSError:
             break
+        if painted_ms is None:
+            seen += data
+            clear_at = seen.find(CLEAR)
+            if clear_at >= 0 and len(seen) - clear_at - len(CLEAR) >= PAINTED_BYTES:
+                painted_ms = 1000 * (time.monotonic() - start)
         if not answered and b"\x1b[6n" in data:
             os.write(master, b"\x1b[1;1R" + (b"\x1b[?63;4c" if sixel else b"\x1b[?1;2c"))
             answered = True
-        if now >= measure_from:
-            if cpu_at_start is None:
-                cpu_at_start = cpu_of(pid)
-            counted += len(data)
-    cpu_at_end = cpu_of(pid)
-    os.write(master, b"q")
-    time.sleep(0.3)
+    result = {"start": painted_ms}
+    if before is not None:
+        result.update(rates(before, meter.sample()))
+        result["rss"] = meter.peak_rss_mib()
     os.write(master, b"\x1b[F")
     deadline = time.monotonic() + 5
     while time.monotonic() < deadline:
@@ -68,39 +136,88 @@ def run(folder, switches, environment, seconds, sixel=False):
             except OSError:
                 break
     os.waitpid(pid, 0)
-    cpu_s = cpu_at_end - (cpu_at_start or cpu_at_end)
-    return counted / seconds, 100.0 * cpu_s / seconds
+    return result
 
 
-def cpu_of(pid):
-    """User and system time of a running process, from /proc, in seconds."""
-    with open(f"/proc/{pid}/stat") as stat:
-        fields = stat.read().rsplit(")", 1)[1].split()
-    ticks = os.sysconf("SC_CLK_TCK")
-    return (int(fields[11]) + int(fields[12])) / ticks
+def run_tmux(folder, switches, environment, seconds, columns, rows):
+    socket = f"kelpo-bench-{os.getpid()}"
+    config = os.path.join(folder, "..", "tmux.conf")
+    with open(config, "w") as conf:
+        conf.write("set -g default-terminal tmux-256color\nset -g status off\n")
+
+    def tmux(*arguments):
+        return subprocess.run(["tmux", "-L", socket, "-f", config, *arguments], env=environment,
+                              check=True, capture_output=True, text=True).stdout.strip()
+
+    try:
+        tmux("new-session", "-d", "-s", "bench", "-x", str(columns), "-y", str(rows), "-c", folder,
+             "exec ./KELPO.EXE " + " ".join(switches))
+        server = Meter(int(tmux("display-message", "-p", "-t", "bench", "#{pid}")))
+        # The pane's shell execs KELPO.EXE.
+        program = Meter(int(tmux("display-message", "-p", "-t", "bench", "#{pane_pid}")))
+        with open(f"/proc/{program.pid}/comm") as comm:
+            assert comm.read().strip() == "KELPO.EXE", "the pane runs no KELPO.EXE"
+        time.sleep(2.0)
+        before, server_before = program.sample(), server.sample()
+        time.sleep(seconds)
+        after, server_after = program.sample(), server.sample()
+        result = rates(before, after)
+        result["rss"] = program.peak_rss_mib()
+        result["pane_cpu"] = rates(server_before, server_after)["cpu"]
+        tmux("send-keys", "-t", "bench", "End")
+        time.sleep(0.5)
+    finally:
+        subprocess.run(["tmux", "-L", socket, "kill-server"], capture_output=True)
+    return result
+
+
+def row(name, result):
+    pane = f"{result['pane_cpu']:.2f}%" if "pane_cpu" in result else ""
+    print(f"| {name} | {result['cpu']:.2f}% | {pane} | {result['wakeups']:.0f} | "
+          f"{result['bytes'] / 1024:.1f} KiB/s | {result['rss']:.1f} MiB |")
+
+
+def median_start_ms(folder, switches, environment, starts):
+    times = sorted(run_pty(folder, switches, environment, 0)["start"] for _ in range(starts))
+    return times[len(times) // 2], times[0], times[-1]
 
 
 def main():
     folder = os.path.realpath(sys.argv[1] if len(sys.argv) > 1 else "build/KELPO")
-    seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 10.0
+    seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 20.0
+    starts = int(sys.argv[3]) if len(sys.argv) > 3 else 9
     work = tempfile.mkdtemp()
     try:
         copy = os.path.join(work, "KELPO")
         shutil.copytree(folder, copy)
         base = {k: v for k, v in os.environ.items()
-                if k not in ("DISPLAY", "WAYLAND_DISPLAY", "COLORTERM")}
+                if k not in ("DISPLAY", "WAYLAND_DISPLAY", "COLORTERM", "TMUX")}
+        print(f"{seconds:.0f} s of show after the first 2 s; CPU of one core; "
+              "wake-ups: context switches of all threads")
+        print()
+        print("| | program CPU | pane (tmux) CPU | wake-ups/s | written | peak memory |")
+        print("|---|---|---|---|---|---|")
+        in_tmux = {**base, "COLORTERM": "truecolor"}
+        for columns, rows in ((80, 25), (200, 60)):
+            for switch in ("-A", "-T"):
+                row(f"{switch} in tmux {columns}x{rows}, 24-bit colour",
+                    run_tmux(copy, [switch], in_tmux, seconds, columns, rows))
         cases = [
-            ("graphics show, half blocks, 256 colours", [], {"TERM": "xterm-256color"}),
-            ("graphics show, sixel, 640x480", [], {"TERM": "xterm-256color"}, True),
-            ("graphics show, half blocks, 24-bit colour", [],
+            ("-A in a pty 80x25, half blocks, 256 colours", ["-A"], {"TERM": "xterm-256color"}),
+            ("-A in a pty 80x25, half blocks, 24-bit colour", ["-A"],
              {"TERM": "xterm-256color", "COLORTERM": "truecolor"}),
-            ("text show (-T), 24-bit colour", ["-T"],
+            ("-A in a pty 80x25, sixel, 640x480", ["-A"], {"TERM": "xterm-256color"}, True),
+            ("-T in a pty 80x25, 24-bit colour", ["-T"],
              {"TERM": "xterm-256color", "COLORTERM": "truecolor"}),
         ]
-        print(f"80x25 terminal, {seconds:.0f} s each after the first 2 s")
         for name, switches, extra, *sixel in cases:
-            bytes_per_s, cpu_percent = run(copy, switches, {**base, **extra}, seconds, *sixel)
-            print(f"{name:45s} {bytes_per_s / 1024:9.1f} KiB/s  CPU {cpu_percent:5.1f} %")
+            row(name, run_pty(copy, switches, {**base, **extra}, seconds, *sixel))
+        print()
+        true_colour = {**base, "TERM": "xterm-256color", "COLORTERM": "truecolor"}
+        for switch in ("-A", "-T"):
+            median, fastest, slowest = median_start_ms(copy, [switch], true_colour, starts)
+            print(f"KELPO.EXE {switch} from exec to the first painted screen: {median:.1f} ms "
+                  f"(median of {starts}; {fastest:.1f}-{slowest:.1f} ms)")
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
