@@ -321,6 +321,22 @@ else
   fail "TERM=dumb: escape bytes in the output, or page 2 missing"
 fi
 
+# --- TERM=linux: the entry's own sequences (its clear and its attributes
+# off, which ends in a shift-in), never the xterm ones ---
+start_case
+record_output
+type_line "TERM=linux k -?"
+wait_for_raw_mode
+if wait_for_text "More? No, Yes"; then pass "TERM=linux: the help's first page"; else fail "TERM=linux: no help page"; fi
+keys n
+check_ending "TERM=linux: the help ends" 0
+if grep -qF $'\x1b[H\x1b[J' "$work/run/pane.bytes" && grep -qF $'\x1b[m\x0f' "$work/run/pane.bytes" &&
+   ! grep -qF $'\x1b[2J' "$work/run/pane.bytes" && ! grep -qF $'\x1b[0m' "$work/run/pane.bytes"; then
+  pass "TERM=linux: cleared and reset by the entry's sequences"
+else
+  fail "TERM=linux: not the entry's clear and attributes off"
+fi
+
 # --- 256 colours without COLORTERM: only 256-colour codes, none of 24 bits ---
 for switches in "-T" ""; do
   start_case
