@@ -66,6 +66,10 @@ void BM_HourOfShow(benchmark::State& state) {
     }
     state.counters["steps"] = static_cast<double>(machine.backend.Steps());
   }
+  // Seconds of show per second of CPU: a slowdown of the show itself shows
+  // here first.
+  state.counters["show_s_per_cpu_s"] = benchmark::Counter(
+      static_cast<double>(kHourUs) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_HourOfShow)->Unit(benchmark::kMillisecond)->Iterations(3);
 
