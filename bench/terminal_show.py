@@ -11,7 +11,8 @@ first 2 s (the titles' start) and then ended with End:
 
 Per run: the program's CPU as a percentage of one core, its wake-ups per
 second (context switches of all its threads, voluntary and not), the bytes
-it wrote per second and its peak memory (VmHWM). Then the time from exec to
+it wrote per second, its peak memory (VmHWM) and, in its own pty, how long
+from End typed to the exit report on the screen. Then the time from exec to
 the first painted screen (the first bytes of a picture after the screen was
 cleared for it) in its own pty, the median of STARTS starts.
 
@@ -125,16 +126,22 @@ def run_pty(folder, switches, environment, seconds, sixel=False):
     if before is not None:
         result.update(rates(before, meter.sample()))
         result["rss"] = meter.peak_rss_mib()
+    pressed = time.monotonic()
     os.write(master, b"\x1b[F")
-    deadline = time.monotonic() + 5
+    deadline = pressed + 5
+    report = b""
     while time.monotonic() < deadline:
         ready, _, _ = select.select([master], [], [], 0.1)
         if master in ready:
             try:
-                if not os.read(master, 65536):
-                    break
+                data = os.read(master, 65536)
             except OSError:
                 break
+            if not data:
+                break
+            report += data
+            if "end" not in result and b"Times used" in report:
+                result["end"] = 1000 * (time.monotonic() - pressed)
     os.waitpid(pid, 0)
     return result
 
@@ -173,8 +180,9 @@ def run_tmux(folder, switches, environment, seconds, columns, rows):
 
 def row(name, result):
     pane = f"{result['pane_cpu']:.2f}%" if "pane_cpu" in result else ""
+    end = f"{result['end']:.1f} ms" if "end" in result else ""
     print(f"| {name} | {result['cpu']:.2f}% | {pane} | {result['wakeups']:.0f} | "
-          f"{result['bytes'] / 1024:.1f} KiB/s | {result['rss']:.1f} MiB |")
+          f"{result['bytes'] / 1024:.1f} KiB/s | {result['rss']:.1f} MiB | {end} |")
 
 
 def median_start_ms(folder, switches, environment, starts):
@@ -195,8 +203,8 @@ def main():
         print(f"{seconds:.0f} s of show after the first 2 s; CPU of one core; "
               "wake-ups: context switches of all threads")
         print()
-        print("| | program CPU | pane (tmux) CPU | wake-ups/s | written | peak memory |")
-        print("|---|---|---|---|---|---|")
+        print("| | program CPU | pane (tmux) CPU | wake-ups/s | written | peak memory | End to the report |")
+        print("|---|---|---|---|---|---|---|")
         in_tmux = {**base, "COLORTERM": "truecolor"}
         for columns, rows in ((80, 25), (200, 60)):
             for switch in ("-A", "-T"):
