@@ -4,6 +4,10 @@
 # CPU of the program and of the X server as a percentage of one core,
 # wake-ups (context switches of all the program's threads) per second, and
 # peak memory; for KELPO.EXE also the time from exec to the first picture.
+# With linux-perf the CPU times and context switches are perf's counts (to
+# the microsecond), else the clock ticks and counts in /proc; as root, perf
+# also times the first picture: from exec to the return of the first
+# present (a uprobe on the calls that hand a picture to the X server).
 # Each runs alone in a 960x720 window under Xvfb for SECONDS after the first
 # 2 s; KELPO.EXE runs the default show (titles, then effects).
 #
@@ -27,7 +31,9 @@ work=$(mktemp -d)
 xvfb_pid=
 weston_pid=
 pid=
+probes=()
 finish() {
+  for probe in "${probes[@]}"; do perf probe -q -d "$probe" >/dev/null 2>&1 || true; done
   [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
   [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
@@ -50,6 +56,8 @@ ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 # Context switches of all of a process's threads.
 switches() { cat /proc/"$1"/task/*/status | awk '/ctxt_switches/ { n += $2 } END { print n }'; }
 hz=$(getconf CLK_TCK)
+use_perf=
+perf stat -e task-clock -- true >/dev/null 2>&1 && use_perf=1
 
 # Waits for a window named $1; prints its id.
 wait_window() {
@@ -70,17 +78,37 @@ server_ticks() {
   echo "$n"
 }
 
+# perf's count of event $2 in the perf stat output file $1, summed.
+perf_count() { awk -F, -v e="$2" '$3 == e || $4 == e { n += $1 } END { print n + 0 }' "$1"; }
+
 # Measures the running process $pid for $seconds after 2 s; prints one row.
 # The window's size is that of the X window $2.
 measure() {
   local name=$1 window=$2
   sleep 2
-  local k0 x0 s0 t0 k1 x1 s1 t1 peak
+  local k0 x0 s0 t0 k1 x1 s1 t1 peak servers
   k0=$(ticks "$pid"); x0=$(server_ticks); s0=$(switches "$pid"); t0=$(date +%s%N)
-  sleep "$seconds"
+  if [ -n "$use_perf" ]; then
+    servers=$xvfb_pid${weston_pid:+,$weston_pid}
+    perf stat -x, -e task-clock,context-switches -p "$pid" -o "$work/program.stat" -- sleep "$seconds" &
+    local program_stat=$!
+    perf stat -x, -e task-clock -p "$servers" -o "$work/server.stat" -- sleep "$seconds"
+    wait "$program_stat"
+  else
+    sleep "$seconds"
+  fi
   k1=$(ticks "$pid"); x1=$(server_ticks); s1=$(switches "$pid"); t1=$(date +%s%N)
+  if [ -n "$use_perf" ]; then
+    # In clock ticks and counts like the /proc figures, to the microsecond.
+    k0=0; x0=0; s0=0
+    k1=$(awk -v ms="$(perf_count "$work/program.stat" task-clock)" -v hz="$hz" 'BEGIN { print ms * hz / 1000 }')
+    x1=$(awk -v ms="$(perf_count "$work/server.stat" task-clock)" -v hz="$hz" 'BEGIN { print ms * hz / 1000 }')
+    s1=$(perf_count "$work/program.stat" context-switches)
+    t0=0; t1=$((seconds * 1000000000))
+  fi
   peak=$(awk '/VmHWM/ { print $2 }' "/proc/$pid/status")
-  awk -v name="$name" -v k=$((k1 - k0)) -v x=$((x1 - x0)) -v s=$((s1 - s0)) -v ns=$((t1 - t0)) \
+  awk -v name="$name" -v k="$(awk -v a="$k1" -v b="$k0" 'BEGIN { print a - b }')" \
+      -v x="$(awk -v a="$x1" -v b="$x0" 'BEGIN { print a - b }')" -v s=$((s1 - s0)) -v ns=$((t1 - t0)) \
       -v hz="$hz" -v peak="$peak" -v size="$(xdotool getwindowgeometry "$window" | awk '/Geometry/ { print $2 }')" 'BEGIN {
     wall = ns / 1e9
     printf "| %s | %s | %.2f%% | %.2f%% | %.2f%% | %.0f | %.1f MiB |\n", name, size,
@@ -147,3 +175,33 @@ fi
 
 echo
 echo "KELPO.EXE from exec to its window on the display: $(( (mapped_ns - start_ns) / 1000000 )) ms (polled every 10 ms)"
+
+# From exec to the first picture: perf records the exec and each return
+# from the calls a present ends with (SDL's present of the window surface,
+# Xlib's image request the window's own present uses) in five starts.
+add_probe() {
+  perf probe -q -x "$1" -a "$2" >/dev/null 2>&1 && probes+=("$3")
+}
+if [ -n "$use_perf" ] && [ "$(id -u)" = 0 ]; then
+  add_probe "$(ldconfig -p | awk '/libSDL2-2.0.so.0 / { print $NF; exit }')" \
+    'kelpo_bench_sdl=SDL_UpdateWindowSurfaceRects%return' probe_libSDL2:kelpo_bench_sdl__return
+  add_probe "$(ldconfig -p | awk '/libX11.so.6 / { print $NF; exit }')" \
+    'kelpo_bench_x=XPutImage%return' probe_libX11:kelpo_bench_x__return
+fi
+if [ ${#probes[@]} -gt 0 ]; then
+  events=$(IFS=,; echo "${probes[*]}")
+  times=()
+  for _ in 1 2 3 4 5; do
+    (cd "$work/KELPO" && exec perf record -q -k CLOCK_MONOTONIC -e "$events" -o "$work/start.data" -- \
+       setsid ./KELPO.EXE >/dev/null 2>&1 </dev/null) &
+    recorder=$!
+    sleep 1
+    pkill -TERM -P "$recorder" 2>/dev/null || true
+    wait "$recorder" 2>/dev/null || true
+    times+=("$(perf script -i "$work/start.data" --show-task-events -F time,event 2>/dev/null | awk '
+      /PERF_RECORD_COMM exec/ { sub(":", "", $1); exec = $1 }
+      /kelpo_bench/ && exec != "" { sub(":", "", $1); printf "%.0f", ($1 - exec) * 1000; exit }')")
+  done
+  for probe in "${probes[@]}"; do perf probe -q -d "$probe" >/dev/null 2>&1 || true; done
+  echo "KELPO.EXE from exec to its first picture handed to the X server, five starts: ${times[*]} ms"
+fi

@@ -1,5 +1,8 @@
 #include "backends/window/window_presenter.h"
 
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
 #include <algorithm>
 
 #include "backends/window/adopted_window.h"
@@ -7,6 +10,21 @@
 #include "backends/window/window_identity.h"
 
 namespace kelpo {
+
+namespace {
+
+// Whether the screen pixels of area (inside the screen) are all black.
+bool AllBlack(const uint32_t* screen_rgb, PixelSize screen, const PixelRect& area) {
+  for (int y = area.y; y < area.y + area.height; ++y) {
+    const uint32_t* row = screen_rgb + static_cast<size_t>(y) * screen.width;
+    for (int x = area.x; x < area.x + area.width; ++x) {
+      if ((row[x] & 0xFFFFFF) != 0) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
 
 bool WindowPresenter::Open() {
   if (window_ != nullptr) return true;
@@ -18,6 +36,16 @@ bool WindowPresenter::Open() {
   invalid_ = true;
   if (window_ == nullptr) return false;
   NameWindowForDesktop(window_);
+  // The X server blacks the window itself when it is cleared: a picture
+  // shown anew then goes out only where it is not black.
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+    x_display_ = info.info.x11.display;
+    x_window_ = info.info.x11.window;
+    XSetWindowBackground(info.info.x11.display, x_window_,
+                         BlackPixel(info.info.x11.display, DefaultScreen(info.info.x11.display)));
+  }
   if (!ChooseWayToPresent()) {
     Close();
     return false;
@@ -54,6 +82,8 @@ void WindowPresenter::Close() {
   texture_size_ = {};
   covering_ = false;
   window_ = nullptr;
+  x_display_ = nullptr;
+  x_window_ = 0;
 }
 
 void WindowPresenter::ToggleFullscreen() {
@@ -141,8 +171,9 @@ bool WindowPresenter::Prepare(PixelSize screen) {
     canvas_ = own_canvas_;
   }
   shifts_ = {canvas_->format->Rshift, canvas_->format->Gshift, canvas_->format->Bshift};
-  // The bars around the picture.
-  SDL_FillRect(canvas_, nullptr, SDL_MapRGB(canvas_->format, 0, 0, 0));
+  // The bars around the picture, unless the server blacks them: then what
+  // the canvas holds outside the painted parts is never sent.
+  if (!ServerBlacks()) SDL_FillRect(canvas_, nullptr, SDL_MapRGB(canvas_->format, 0, 0, 0));
   scaler_.Layout(screen, FitPicture({surface_->w, surface_->h}));
   invalid_ = false;
   return true;
@@ -154,16 +185,25 @@ void WindowPresenter::Show(const uint32_t* screen_rgb, PixelSize screen,
   const bool everything = NeedsEverything(screen);
   if (everything && !Prepare(screen)) return;
   if (changed.empty() && !everything) return;
+  // Shown anew on a window the server has blacked: the black parts of the
+  // picture need neither scaling nor sending (the first picture is a black
+  // screen but for the cursor).
+  const bool cleared = everything && ServerBlacks();
+  if (cleared) {
+    XClearWindow(static_cast<Display*>(x_display_), x_window_);
+    XFlush(static_cast<Display*>(x_display_));
+  }
   rects_.clear();
   if (SDL_MUSTLOCK(canvas_)) SDL_LockSurface(canvas_);
   auto* pixels = static_cast<uint32_t*>(canvas_->pixels);
   const int pitch = canvas_->pitch / 4;
   for (const PixelRect& area : changed) {
+    if (cleared && AllBlack(screen_rgb, screen, area)) continue;
     const PixelRect out = scaler_.Paint(screen_rgb, area, pixels, pitch, shifts_);
     if (out.width > 0) rects_.push_back({out.x, out.y, out.width, out.height});
   }
   if (SDL_MUSTLOCK(canvas_)) SDL_UnlockSurface(canvas_);
-  if (everything) {
+  if (everything && !cleared) {
     rects_.assign(1, SDL_Rect{0, 0, canvas_->w, canvas_->h});
   }
   if (rects_.empty()) return;

@@ -66,6 +66,10 @@ class WindowPresenter {
   // blacks it, lays out the picture.
   bool Prepare(PixelSize screen);
   bool PrepareRenderer(PixelSize screen);
+  // Whether a picture shown anew goes onto a window the X server has
+  // blacked (XClearWindow), so that only what is not black is painted and
+  // sent: the window surface of an X window of this presenter's own.
+  bool ServerBlacks() const { return renderer_ == nullptr && own_canvas_ == nullptr && x_display_ != nullptr; }
   // Hands the painted rects_ of the canvas to the display.
   bool HandOver();
   // With no window manager: the window covers its screen without a border,
@@ -88,6 +92,10 @@ class WindowPresenter {
   bool invalid_ = true;
   bool covering_ = false;
   SDL_Rect windowed_{};
+  // The X window of a window this presenter opened (Xlib's Display as
+  // void*), blacked by the server when cleared; none on other drivers.
+  void* x_display_ = nullptr;
+  unsigned long x_window_ = 0;
   std::vector<SDL_Rect> rects_;
 };
 
