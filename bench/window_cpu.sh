@@ -59,6 +59,20 @@ hz=$(getconf CLK_TCK)
 use_perf=
 perf stat -e task-clock -- true >/dev/null 2>&1 && use_perf=1
 
+# The presents of KELPO.EXE: returns from the calls a present ends with
+# (SDL's present of the window surface, Xlib's image request), as uprobes;
+# counted beside the wake-ups, and timed from exec in five starts.
+add_probe() {
+  perf probe -q -x "$1" -a "$2" >/dev/null 2>&1 && probes+=("$3")
+}
+if [ -n "$use_perf" ] && [ "$(id -u)" = 0 ]; then
+  add_probe "$(ldconfig -p | awk '/libSDL2-2.0.so.0 / { print $NF; exit }')" \
+    'kelpo_bench_sdl=SDL_UpdateWindowSurfaceRects%return' probe_libSDL2:kelpo_bench_sdl__return
+  add_probe "$(ldconfig -p | awk '/libX11.so.6 / { print $NF; exit }')" \
+    'kelpo_bench_x=XPutImage%return' probe_libX11:kelpo_bench_x__return
+fi
+events=$(IFS=,; echo "${probes[*]}")
+
 # Waits for a window named $1; prints its id.
 wait_window() {
   local id
@@ -84,13 +98,13 @@ perf_count() { awk -F, -v e="$2" '$3 == e || $4 == e { n += $1 } END { print n +
 # Measures the running process $pid for $seconds after 2 s; prints one row.
 # The window's size is that of the X window $2.
 measure() {
-  local name=$1 window=$2
+  local name=$1 window=$2 counted=${3:-task-clock,context-switches}
   sleep 2
-  local k0 x0 s0 t0 k1 x1 s1 t1 peak servers
+  local k0 x0 s0 t0 k1 x1 s1 t1 peak servers frames=
   k0=$(ticks "$pid"); x0=$(server_ticks); s0=$(switches "$pid"); t0=$(date +%s%N)
   if [ -n "$use_perf" ]; then
     servers=$xvfb_pid${weston_pid:+,$weston_pid}
-    perf stat -x, -e task-clock,context-switches -p "$pid" -o "$work/program.stat" -- sleep "$seconds" &
+    perf stat -x, -e "$counted" -p "$pid" -o "$work/program.stat" -- sleep "$seconds" &
     local program_stat=$!
     perf stat -x, -e task-clock -p "$servers" -o "$work/server.stat" -- sleep "$seconds"
     wait "$program_stat"
@@ -105,21 +119,23 @@ measure() {
     x1=$(awk -v ms="$(perf_count "$work/server.stat" task-clock)" -v hz="$hz" 'BEGIN { print ms * hz / 1000 }')
     s1=$(perf_count "$work/program.stat" context-switches)
     t0=0; t1=$((seconds * 1000000000))
+    [[ "$counted" == *kelpo_bench* ]] && frames=$(awk -F, '/kelpo_bench/ { n += $1 } END { print n + 0 }' "$work/program.stat")
   fi
   peak=$(awk '/VmHWM/ { print $2 }' "/proc/$pid/status")
   awk -v name="$name" -v k="$(awk -v a="$k1" -v b="$k0" 'BEGIN { print a - b }')" \
       -v x="$(awk -v a="$x1" -v b="$x0" 'BEGIN { print a - b }')" -v s=$((s1 - s0)) -v ns=$((t1 - t0)) \
-      -v hz="$hz" -v peak="$peak" -v size="$(xdotool getwindowgeometry "$window" | awk '/Geometry/ { print $2 }')" 'BEGIN {
+      -v hz="$hz" -v peak="$peak" -v frames="$frames" -v size="$(xdotool getwindowgeometry "$window" | awk '/Geometry/ { print $2 }')" 'BEGIN {
     wall = ns / 1e9
-    printf "| %s | %s | %.2f%% | %.2f%% | %.2f%% | %.0f | %.1f MiB |\n", name, size,
-           100 * k / hz / wall, 100 * x / hz / wall, 100 * (k + x) / hz / wall, s / wall, peak / 1024
+    printf "| %s | %s | %.2f%% | %.2f%% | %.2f%% | %.0f | %s | %.1f MiB |\n", name, size,
+           100 * k / hz / wall, 100 * x / hz / wall, 100 * (k + x) / hz / wall, s / wall,
+           frames == "" ? "" : sprintf("%.0f", frames / wall), peak / 1024
   }'
 }
 
 echo "$seconds s after the first 2 s, Xvfb 1280x1024x24, $(nproc) cores"
 echo
-echo "| | window | program | X server | together | wake-ups/s | peak memory |"
-echo "|---|---|---|---|---|---|---|"
+echo "| | window | program | X server | together | wake-ups/s | presents/s | peak memory |"
+echo "|---|---|---|---|---|---|---|---|"
 
 cp -r "$folder" "$work/KELPO"
 cd "$work/KELPO"
@@ -130,7 +146,7 @@ setsid ./KELPO.EXE >/dev/null 2>"$work/kelpo.err" </dev/null &
 pid=$!
 window=$(wait_window '^KELPO$') || { echo "the window did not open" >&2; cat "$work/kelpo.err" >&2; exit 1; }
 mapped_ns=$(date +%s%N)
-measure "KELPO.EXE" "$window"
+measure "KELPO.EXE" "$window" "task-clock,context-switches${events:+,$events}"
 xdotool key --window "$window" End 2>/dev/null || true
 sleep 0.5
 xdotool key --window "$window" space 2>/dev/null || true
@@ -176,20 +192,7 @@ fi
 echo
 echo "KELPO.EXE from exec to its window on the display: $(( (mapped_ns - start_ns) / 1000000 )) ms (polled every 10 ms)"
 
-# From exec to the first picture: perf records the exec and each return
-# from the calls a present ends with (SDL's present of the window surface,
-# Xlib's image request the window's own present uses) in five starts.
-add_probe() {
-  perf probe -q -x "$1" -a "$2" >/dev/null 2>&1 && probes+=("$3")
-}
-if [ -n "$use_perf" ] && [ "$(id -u)" = 0 ]; then
-  add_probe "$(ldconfig -p | awk '/libSDL2-2.0.so.0 / { print $NF; exit }')" \
-    'kelpo_bench_sdl=SDL_UpdateWindowSurfaceRects%return' probe_libSDL2:kelpo_bench_sdl__return
-  add_probe "$(ldconfig -p | awk '/libX11.so.6 / { print $NF; exit }')" \
-    'kelpo_bench_x=XPutImage%return' probe_libX11:kelpo_bench_x__return
-fi
 if [ ${#probes[@]} -gt 0 ]; then
-  events=$(IFS=,; echo "${probes[*]}")
   times=()
   for _ in 1 2 3 4 5; do
     (cd "$work/KELPO" && exec perf record -q -k CLOCK_MONOTONIC -e "$events" -o "$work/start.data" -- \
@@ -202,6 +205,5 @@ if [ ${#probes[@]} -gt 0 ]; then
       /PERF_RECORD_COMM exec/ { sub(":", "", $1); exec = $1 }
       /kelpo_bench/ && exec != "" { sub(":", "", $1); printf "%.0f", ($1 - exec) * 1000; exit }')")
   done
-  for probe in "${probes[@]}"; do perf probe -q -d "$probe" >/dev/null 2>&1 || true; done
   echo "KELPO.EXE from exec to its first picture handed to the X server, five starts: ${times[*]} ms"
 fi
