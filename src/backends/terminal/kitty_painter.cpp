@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "backends/terminal/escapes.h"
 
 namespace kelpo {
 
@@ -93,7 +92,7 @@ std::string KittyPainter::Paint(const GraphicsScreen& screen, const DirtyTiles& 
                        ",v=" + std::to_string(rows_px) +
                        ",i=" + std::to_string(kFirstPictureImageId + cell_row) + ",p=1,q=2,C=1";
     if (!deflated.empty()) keys += ",o=z";
-    out += MoveTo(layout_.first_row + cell_row, layout_.first_column);
+    out += sequences_.MoveTo(layout_.first_row + cell_row, layout_.first_column);
     for (size_t at = 0; at < payload.size(); at += kGraphicsPayloadBytes) {
       const bool last = at + kGraphicsPayloadBytes >= payload.size();
       keys += last ? ",m=0" : ",m=1";

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "backends/terminal/pixel_picture.h"
+#include "backends/terminal/terminal_sequences.h"
 #include "pc/graphics_screen.h"
 
 namespace kelpo {
@@ -25,6 +26,7 @@ inline constexpr size_t kGraphicsPayloadBytes = 4096;
 
 class KittyPainter {
  public:
+  explicit KittyPainter(const TerminalSequences& sequences = {}) : sequences_(sequences) {}
   // A new place for the picture; the caller has Erased the old one.
   void Reset(const PixelPictureLayout& layout);
   const PixelPictureLayout& Layout() const { return layout_; }
@@ -37,6 +39,7 @@ class KittyPainter {
   std::string Erase();
 
  private:
+  TerminalSequences sequences_;  // places each row's image
   PixelPictureLayout layout_;
   int rows_shown_ = 0;  // the images kFirstPictureImageId onwards sent so far
 };

@@ -6,7 +6,6 @@
 #include <array>
 #include <vector>
 
-#include "backends/terminal/escapes.h"
 
 namespace kelpo {
 
@@ -40,7 +39,7 @@ std::string SixelPainter::Paint(const GraphicsScreen& screen, const DirtyTiles& 
     palette[3 * attribute + 2] = static_cast<unsigned char>(rgb);
   }
   std::vector<uint8_t> picture = ScaledAttributes(screen, layout_.scale, first_px, rows_px);
-  std::string out = MoveTo(layout_.first_row + band.first, layout_.first_column);
+  std::string out = sequences_.MoveTo(layout_.first_row + band.first, layout_.first_column);
   sixel_output_t* output = nullptr;
   sixel_dither_t* dither = nullptr;
   bool written = false;

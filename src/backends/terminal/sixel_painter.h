@@ -6,13 +6,15 @@
 #include <string>
 
 #include "backends/terminal/pixel_picture.h"
+#include "backends/terminal/terminal_sequences.h"
 #include "pc/graphics_screen.h"
 
 namespace kelpo {
 
 class SixelPainter {
  public:
-  explicit SixelPainter(const PixelPictureLayout& layout = {}) : layout_(layout) {}
+  explicit SixelPainter(const TerminalSequences& sequences = {}, const PixelPictureLayout& layout = {})
+      : sequences_(sequences), layout_(layout) {}
   void Reset(const PixelPictureLayout& layout) { layout_ = layout; }
   const PixelPictureLayout& Layout() const { return layout_; }
   // The bytes that put the picture's changed cell rows at their place as
@@ -21,6 +23,7 @@ class SixelPainter {
   std::string Paint(const GraphicsScreen& screen, const DirtyTiles& dirty = DirtyTiles().set()) const;
 
  private:
+  TerminalSequences sequences_;  // places the picture
   PixelPictureLayout layout_;
 };
 

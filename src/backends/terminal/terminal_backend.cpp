@@ -63,7 +63,9 @@ TerminalBackend::TerminalBackend(int in_fd, int out_fd, const TerminalCaps& caps
       pacer_(kTextFrameUs, clock.wall_us),
       caps_(caps),
       text_painter_(caps.sequences),
-      half_blocks_(caps.sequences) {
+      half_blocks_(caps.sequences),
+      sixel_(caps.sequences),
+      kitty_(caps.sequences) {
   TerminalSession::Measure(out_fd_, columns_, rows_);
   // Until the program shows a screen of its own, what it waits for may lie
   // outside it (another start holding the program file), so it runs no

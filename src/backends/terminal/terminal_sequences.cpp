@@ -3,7 +3,6 @@
 #include <curses.h>
 #include <term.h>
 
-#include "backends/terminal/escapes.h"
 
 namespace kelpo {
 
@@ -36,7 +35,9 @@ std::string_view Parameters(std::string_view parameters) {
 std::string TerminalSequences::MoveTo(int terminal_row, int terminal_column) const {
   // The ANSI form, which nearly every entry has, is written without
   // running its program each time.
-  if (cursor_to == kAnsiCursorTo) return kelpo::MoveTo(terminal_row, terminal_column);
+  if (cursor_to == kAnsiCursorTo) {
+    return "\x1b[" + std::to_string(terminal_row) + ";" + std::to_string(terminal_column) + "H";
+  }
   // tiparm only reads the program it is given: no terminal need be set up.
   const char* bytes = tiparm(cursor_to.c_str(), terminal_row - 1, terminal_column - 1);
   return bytes != nullptr ? std::string(bytes) : std::string();

@@ -72,7 +72,7 @@ TEST(SixelPainter, ThePictureIsTheScreenAt4To3SharpInThePalettesColours) {
   tools::HeadlessShow show(50000, program_dir != nullptr ? program_dir : ".");
   const GraphicsScreen& screen = show.Machine().graphics;
   // 80x25 cells of 10x20 pixels: twice 320x240, from row 1, column 9.
-  const SixelPainter painter(PixelLayoutFor(80, 25, 10, 20));
+  const SixelPainter painter({}, PixelLayoutFor(80, 25, 10, 20));
   std::string sixel;
   GraphicsScreen shown;
   show.Backend().At(30'000'000, [&](Keyboard&) {
@@ -105,7 +105,7 @@ TEST(SixelPainter, APaletteChangeRecoloursThePicture) {
   GraphicsScreen screen;
   screen.FillBox(0, 0, 159, 199, 1);
   screen.SetPaletteEntry(1, 63, 32, 5);
-  const Decoded decoded = Decode(SixelPainter(PixelLayoutFor(32, 13, 10, 20)).Paint(screen).substr(6));
+  const Decoded decoded = Decode(SixelPainter({}, PixelLayoutFor(32, 13, 10, 20)).Paint(screen).substr(6));
   ASSERT_EQ(decoded.width, 320);
   EXPECT_EQ(decoded.pixels[0], (Rgb6{63, 32, 5}));
   EXPECT_EQ(decoded.pixels[319], (Rgb6{0, 0, 0}));
@@ -116,7 +116,7 @@ TEST(SixelPainter, AChangeInAFewRowsSendsOnlyTheirCellRowsAgain) {
   GraphicsScreen screen;
   screen.SetPaletteEntry(7, 63, 32, 5);
   screen.FillBox(10, 10, 300, 190, 30);
-  const SixelPainter painter(PixelLayoutFor(80, 25, 10, 20));
+  const SixelPainter painter({}, PixelLayoutFor(80, 25, 10, 20));
   const std::string whole = painter.Paint(screen, screen.TakeDirtyTiles());
   ASSERT_EQ(whole.substr(0, 6), "\x1b[1;9H");
   Decoded terminal = Decode(whole.substr(6));
