@@ -54,7 +54,9 @@ bool WindowPresenter::Open() {
 }
 
 bool WindowPresenter::ChooseWayToPresent() {
-  if (SDL_GetWindowSurface(window_) != nullptr) return true;
+  // On X11 the canvas is made at the first present (shared with the server
+  // where it can be, else SDL's window surface).
+  if (x_display_ != nullptr || SDL_GetWindowSurface(window_) != nullptr) return true;
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   return renderer_ != nullptr;
 }
@@ -69,6 +71,7 @@ bool WindowPresenter::Adopt(uintptr_t window_id) {
 }
 
 void WindowPresenter::Close() {
+  shm_canvas_.Free();
   if (own_canvas_ != nullptr) SDL_FreeSurface(own_canvas_);
   own_canvas_ = nullptr;
   canvas_ = surface_ = nullptr;
@@ -160,6 +163,20 @@ bool WindowPresenter::PrepareRenderer(PixelSize screen) {
 
 bool WindowPresenter::Prepare(PixelSize screen) {
   if (renderer_ != nullptr) return PrepareRenderer(screen);
+  if (x_display_ != nullptr) {
+    PixelSize size;
+    SDL_GetWindowSize(window_, &size.width, &size.height);
+    if (SDL_Surface* canvas = shm_canvas_.Make(window_, size)) {
+      if (own_canvas_ != nullptr) SDL_FreeSurface(own_canvas_);
+      own_canvas_ = nullptr;
+      surface_ = nullptr;
+      canvas_ = canvas;
+      shifts_ = {canvas_->format->Rshift, canvas_->format->Gshift, canvas_->format->Bshift};
+      scaler_.Layout(screen, FitPicture(size));
+      invalid_ = false;
+      return true;
+    }
+  }
   surface_ = SDL_GetWindowSurface(window_);
   if (surface_ == nullptr) return false;
   if (own_canvas_ != nullptr) SDL_FreeSurface(own_canvas_);
@@ -211,6 +228,10 @@ void WindowPresenter::Show(const uint32_t* screen_rgb, PixelSize screen,
 }
 
 bool WindowPresenter::HandOver() {
+  if (shm_canvas_.Canvas() != nullptr) {
+    shm_canvas_.Put(rects_);
+    return true;
+  }
   if (renderer_ != nullptr) {
     const auto* pixels = static_cast<const uint8_t*>(canvas_->pixels);
     for (const SDL_Rect& r : rects_) {

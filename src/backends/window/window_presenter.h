@@ -20,6 +20,7 @@
 
 #include "backends/window/picture_fit.h"
 #include "backends/window/sharp_scaler.h"
+#include "backends/window/x_shm_canvas.h"
 
 namespace kelpo {
 
@@ -41,6 +42,7 @@ class WindowPresenter {
   SDL_Window* Window() const { return window_; }
   // The display went away: the window is let go without a word to it.
   void Abandon() {
+    shm_canvas_.Forget();
     window_ = nullptr;
     Close();
   }
@@ -87,6 +89,8 @@ class WindowPresenter {
   // pixels, else a 32-bit copy blitted onto it or streamed to the texture.
   SDL_Surface* canvas_ = nullptr;
   SDL_Surface* own_canvas_ = nullptr;
+  // On X11 where it can be had: the canvas shared with the server.
+  XShmCanvas shm_canvas_;
   ChannelShifts shifts_;
   SharpScaler scaler_;
   bool invalid_ = true;
