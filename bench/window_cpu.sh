@@ -7,7 +7,7 @@
 # With linux-perf the CPU times and context switches are perf's counts (to
 # the microsecond), else the clock ticks and counts in /proc; as root, perf
 # also times the first picture: from exec to the return of the first
-# present (a uprobe on the calls that hand a picture to the X server).
+# present (a uprobe on the window's own present, WindowPresenter::HandOver).
 # Each runs alone in a 960x720 window under Xvfb for SECONDS after the first
 # 2 s; KELPO.EXE runs the default show (titles, then effects).
 #
@@ -59,19 +59,25 @@ hz=$(getconf CLK_TCK)
 use_perf=
 perf stat -e task-clock -- true >/dev/null 2>&1 && use_perf=1
 
-# The presents of KELPO.EXE: returns from the calls a present ends with
-# (SDL's present of the window surface, Xlib's image request), as uprobes;
-# counted beside the wake-ups, and timed from exec in five starts.
-add_probe() {
-  perf probe -q -x "$1" -a "$2" >/dev/null 2>&1 && probes+=("$3")
+# The presents of KELPO.EXE: returns from the window's own present
+# (WindowPresenter::HandOver, by its address in the program), as a uprobe;
+# counted beside the wake-ups, and timed from exec in five starts. A start
+# replaces KELPO.EXE by its counted copy, so the probe is set again on the
+# file each start runs.
+probes=()
+events=
+probe_program() {
+  for probe in "${probes[@]}"; do perf probe -q -d "$probe" >/dev/null 2>&1 || true; done
+  probes=()
+  events=
+  [ -n "$use_perf" ] && [ "$(id -u)" = 0 ] || return 0
+  local address
+  address=$(nm "$work/KELPO/KELPO.EXE" 2>/dev/null | awk '/ _ZN5kelpo15WindowPresenter8HandOverEv$/ { print "0x" $1 }')
+  [ -n "$address" ] || return 0
+  perf probe -q -x "$work/KELPO/KELPO.EXE" -a "kelpo_bench:present=$address%return" >/dev/null 2>&1 || return 0
+  probes=(kelpo_bench:present__return)
+  events=kelpo_bench:present__return
 }
-if [ -n "$use_perf" ] && [ "$(id -u)" = 0 ]; then
-  add_probe "$(ldconfig -p | awk '/libSDL2-2.0.so.0 / { print $NF; exit }')" \
-    'kelpo_bench_sdl=SDL_UpdateWindowSurfaceRects%return' probe_libSDL2:kelpo_bench_sdl__return
-  add_probe "$(ldconfig -p | awk '/libX11.so.6 / { print $NF; exit }')" \
-    'kelpo_bench_x=XPutImage%return' probe_libX11:kelpo_bench_x__return
-fi
-events=$(IFS=,; echo "${probes[*]}")
 
 # Waits for a window named $1; prints its id.
 wait_window() {
@@ -139,6 +145,7 @@ echo "|---|---|---|---|---|---|---|---|"
 
 cp -r "$folder" "$work/KELPO"
 cd "$work/KELPO"
+probe_program
 start_ns=$(date +%s%N)
 # As started from the desktop, with no terminal: one started from a
 # terminal also looks at the terminal's keys every 50 ms.
@@ -192,9 +199,11 @@ fi
 echo
 echo "KELPO.EXE from exec to its window on the display: $(( (mapped_ns - start_ns) / 1000000 )) ms (polled every 10 ms)"
 
+probe_program
 if [ ${#probes[@]} -gt 0 ]; then
   times=()
   for _ in 1 2 3 4 5; do
+    probe_program
     (cd "$work/KELPO" && exec perf record -q -k CLOCK_MONOTONIC -e "$events" -o "$work/start.data" -- \
        setsid ./KELPO.EXE >/dev/null 2>&1 </dev/null) &
     recorder=$!
@@ -205,5 +214,6 @@ if [ ${#probes[@]} -gt 0 ]; then
       /PERF_RECORD_COMM exec/ { sub(":", "", $1); exec = $1 }
       /kelpo_bench/ && exec != "" { sub(":", "", $1); printf "%.0f", ($1 - exec) * 1000; exit }')")
   done
+  probe_program
   echo "KELPO.EXE from exec to its first picture handed to the X server, five starts: ${times[*]} ms"
 fi
