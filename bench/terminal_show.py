@@ -10,9 +10,10 @@ first 2 s (the titles' start) and then ended with End:
   sixel, with cells of 10x20 pixels), and -T.
 
 Per run: the program's CPU as a percentage of one core, its wake-ups per
-second (context switches of all its threads, voluntary and not), the bytes
-it wrote per second, its peak memory (VmHWM) and, in its own pty, how long
-from End typed to the exit report on the screen. Then the time from exec to
+second (context switches of all its threads, voluntary and not), its write
+calls and the bytes it wrote per second (a frame is one write), its peak
+memory (VmHWM) and, in its own pty, how long from End typed to the exit
+report on the screen. Then the time from exec to
 the first painted screen (the first bytes of a picture after the screen was
 cleared for it) in its own pty, the median of STARTS starts.
 
@@ -62,11 +63,13 @@ class Meter:
         return total
 
     def written(self):
+        """Bytes written and write calls made."""
+        counts = {}
         with open(f"/proc/{self.pid}/io") as io:
             for line in io:
-                if line.startswith("wchar:"):
-                    return int(line.split()[1])
-        return 0
+                name, value = line.split(":")
+                counts[name] = int(value)
+        return counts["wchar"], counts["syscw"]
 
     def peak_rss_mib(self):
         with open(f"/proc/{self.pid}/status") as status:
@@ -84,7 +87,8 @@ def rates(before, after):
     return {
         "cpu": 100.0 * (after[1] - before[1]) / seconds,
         "wakeups": (after[2] - before[2]) / seconds,
-        "bytes": (after[3] - before[3]) / seconds,
+        "bytes": (after[3][0] - before[3][0]) / seconds,
+        "writes": (after[3][1] - before[3][1]) / seconds,
     }
 
 
@@ -181,7 +185,7 @@ def run_tmux(folder, switches, environment, seconds, columns, rows):
 def row(name, result):
     pane = f"{result['pane_cpu']:.2f}%" if "pane_cpu" in result else ""
     end = f"{result['end']:.1f} ms" if "end" in result else ""
-    print(f"| {name} | {result['cpu']:.2f}% | {pane} | {result['wakeups']:.0f} | "
+    print(f"| {name} | {result['cpu']:.2f}% | {pane} | {result['wakeups']:.0f} | {result['writes']:.0f} | "
           f"{result['bytes'] / 1024:.1f} KiB/s | {result['rss']:.1f} MiB | {end} |")
 
 
@@ -203,8 +207,8 @@ def main():
         print(f"{seconds:.0f} s of show after the first 2 s; CPU of one core; "
               "wake-ups: context switches of all threads")
         print()
-        print("| | program CPU | pane (tmux) CPU | wake-ups/s | written | peak memory | End to the report |")
-        print("|---|---|---|---|---|---|---|")
+        print("| | program CPU | pane (tmux) CPU | wake-ups/s | writes/s | written | peak memory | End to the report |")
+        print("|---|---|---|---|---|---|---|---|")
         in_tmux = {**base, "COLORTERM": "truecolor"}
         for columns, rows in ((80, 25), (200, 60)):
             for switch in ("-A", "-T"):
