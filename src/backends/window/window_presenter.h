@@ -2,15 +2,19 @@
 // fullscreen, resizing, and handing only the changed parts of the picture to
 // the display.
 //
-// It draws through the window surface with SDL's framebuffer acceleration
-// off: on X11 that is the display's own shared-memory image, which measured
-// far cheaper than SDL's renderer (software OpenGL where there is no GPU) for
-// the small changes a show makes from frame to frame. Where the window has
-// no surface (SDL has no framebuffer of its own on Wayland) it presents
-// through an SDL renderer instead: the same picture painted into a canvas of
-// its own, the changed rectangles streamed into a texture of the window's
-// size. Which of the two is taken is decided by what works when the window
-// opens, not by the name of the video driver.
+// On X11 it paints into a canvas in memory shared with the X server and
+// hands the changed rectangles over without waiting for the server (see
+// XShmCanvas); where the server cannot share memory, and in a screen saver's
+// window, it draws through SDL's window surface with SDL's framebuffer
+// acceleration off. Both measured far cheaper than SDL's renderer (software
+// OpenGL where there is no GPU) for the small changes a show makes from
+// frame to frame, and an image request that carries its pixels over the
+// connection cost more than either. Where the window has no surface (SDL has
+// no framebuffer of its own on Wayland) it presents through an SDL renderer
+// instead: the same picture painted into a canvas of its own, the changed
+// rectangles streamed into a texture of the window's size. Which is taken is
+// decided by what works when the window opens, not by the name of the video
+// driver.
 #pragma once
 
 #include <SDL.h>
