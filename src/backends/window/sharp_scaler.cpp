@@ -103,12 +103,19 @@ PixelRect SharpScaler::Paint(const uint32_t* screen_rgb, PixelRect area, uint32_
       scale_across(row.second, lower_line_);
       lower_row = row.second;
     }
-    for (int x = 0; x < out.width; ++x) {
-      uint32_t rgb = upper_line_[x];
-      if (row.weight != 0) rgb = Blend(rgb, lower_line_[x], row.weight);
-      target[x] = packed_as_is ? rgb
-                               : ((rgb >> 16) & 0xFF) << shifts.red | ((rgb >> 8) & 0xFF) << shifts.green |
-                                     (rgb & 0xFF) << shifts.blue;
+    // The common cases as loops of their own, without a test per pixel.
+    const uint32_t* upper = upper_line_.data();
+    const uint32_t* lower = lower_line_.data();
+    if (packed_as_is && row.weight == 0) {
+      std::memcpy(target, upper, static_cast<size_t>(out.width) * sizeof *target);
+    } else if (packed_as_is) {
+      for (int x = 0; x < out.width; ++x) target[x] = Blend(upper[x], lower[x], row.weight);
+    } else {
+      for (int x = 0; x < out.width; ++x) {
+        const uint32_t rgb = row.weight == 0 ? upper[x] : Blend(upper[x], lower[x], row.weight);
+        target[x] = ((rgb >> 16) & 0xFF) << shifts.red | ((rgb >> 8) & 0xFF) << shifts.green |
+                    (rgb & 0xFF) << shifts.blue;
+      }
     }
   }
   return out;
