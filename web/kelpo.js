@@ -99,14 +99,16 @@ export class Kelpo {
     return this.exports.kelpo_program_us(this.run_) / 1000;
   }
 
-  // Brings the picture up to date with the shown screen; the rows
-  // [first, last) that changed since the last call (first === last: none).
-  changedRows() {
-    const band = this.exports.kelpo_update_picture(this.run_);
-    return { first: band & 0xffff, last: band >>> 16 };
+  // Brings the picture up to date with the shown screen; the rectangle
+  // [left, right) x [top, bottom) around the pixels whose colour changed
+  // since the last call (empty: none did).
+  changedArea() {
+    const start = this.exports.kelpo_update_picture(this.run_);
+    const end = this.exports.kelpo_changed_end(this.run_);
+    return { left: start & 0xffff, top: start >>> 16, right: end & 0xffff, bottom: end >>> 16 };
   }
 
-  // The picture of the shown screen (RGBA) as the last changedRows left it.
+  // The picture of the shown screen (RGBA) as the last changedArea left it.
   screen() {
     const ex = this.exports;
     const width = ex.kelpo_picture_width(this.run_);
@@ -115,11 +117,11 @@ export class Kelpo {
     return { width, height, rgba };
   }
 
-  // The picture of the shown screen and the rows that changed since the
+  // The picture of the shown screen and the area that changed since the
   // last call.
   picture() {
-    const rows = this.changedRows();
-    return { ...this.screen(), ...rows };
+    const area = this.changedArea();
+    return { ...this.screen(), ...area };
   }
 
   // The whole run as it stands between two runs (the program's memory and
@@ -315,7 +317,7 @@ export class FramePacer {
     this.kelpo = kelpo;
     // The page's clock (ms) at program time 0; set by the first frame.
     this.startMs = null;
-    // Rows changed by the frame run ahead to, not painted yet.
+    // The area changed by the frame run ahead to, not painted yet.
     this.pending = null;
     // The run as it stood at the start of a still, at program time stillMs,
     // while the program runs ahead of it; null otherwise.
@@ -325,7 +327,7 @@ export class FramePacer {
     this.kept = null;
   }
 
-  // A display frame at the page's clock now (ms). Returns the rows to paint
+  // A display frame at the page's clock now (ms). Returns the area to paint
   // now (null: none) and the page's clock when the next frame is due (null
   // when the run has ended).
   frame(now) {
@@ -337,22 +339,22 @@ export class FramePacer {
     }
     const at = now - this.startMs;
     // Too early for the frame run ahead to.
-    if (at < kelpo.programMs() - frameMs / 2) return { rows: null, dueMs: this.startMs + kelpo.programMs() };
+    if (at < kelpo.programMs() - frameMs / 2) return { area: null, dueMs: this.startMs + kelpo.programMs() };
     this.still = null;
     if (first || Math.round(at * 1000) > Math.round(kelpo.programMs() * 1000)) kelpo.run(at);
-    const rows = joinRows(this.pending, kelpo.changedRows());
+    const area = joinAreas(this.pending, kelpo.changedArea());
     this.pending = null;
-    if (kelpo.ended) return { rows, dueMs: null };
-    if (rows !== null) return { rows, dueMs: now + frameMs };
+    if (kelpo.ended) return { area, dueMs: null };
+    if (area !== null) return { area, dueMs: now + frameMs };
     this.kept = kelpo.save(this.kept);
     this.still = this.kept;
     this.stillMs = at;
     for (let n = 1; n <= FramePacer.kLookAheadFrames; ++n) {
       kelpo.run(at + n * frameMs);
-      this.pending = joinRows(null, kelpo.changedRows());
+      this.pending = joinAreas(null, kelpo.changedArea());
       if (this.pending !== null || kelpo.ended) break;
     }
-    return { rows: null, dueMs: this.startMs + kelpo.programMs() };
+    return { area: null, dueMs: this.startMs + kelpo.programMs() };
   }
 
   // Input is about to be handed to the run at the page's clock now (ms):
@@ -368,7 +370,7 @@ export class FramePacer {
         this.pending = null;
         if (frames > 0) {
           kelpo.run(atMs);
-          this.pending = joinRows(null, kelpo.changedRows());
+          this.pending = joinAreas(null, kelpo.changedArea());
         }
       } else {
         // The run cannot go back (it wrote its folder): it takes the input
@@ -380,13 +382,15 @@ export class FramePacer {
   }
 }
 
-// The rows of two bands of changed rows together; null when none changed.
-function joinRows(a, b) {
-  const bands = [a, b].filter((band) => band !== null && band.last > band.first);
-  if (bands.length === 0) return null;
+// The rectangle around two changed areas; null when neither has a pixel.
+function joinAreas(a, b) {
+  const areas = [a, b].filter((area) => area !== null && area.right > area.left);
+  if (areas.length === 0) return null;
   return {
-    first: Math.min(...bands.map((band) => band.first)),
-    last: Math.max(...bands.map((band) => band.last)),
+    left: Math.min(...areas.map((area) => area.left)),
+    top: Math.min(...areas.map((area) => area.top)),
+    right: Math.max(...areas.map((area) => area.right)),
+    bottom: Math.max(...areas.map((area) => area.bottom)),
   };
 }
 
@@ -454,7 +458,7 @@ async function startPage() {
   // One ImageData over the picture in kelpo.wasm's memory, made anew only
   // when the picture's size changes (or the memory grew).
   let image = null;
-  const paint = (rows) => {
+  const paint = (area) => {
     const { width, height, rgba } = kelpo.screen();
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
@@ -464,7 +468,7 @@ async function startPage() {
         || image.data.byteOffset !== rgba.byteOffset) {
       image = new ImageData(rgba, width, height);
     }
-    context.putImageData(image, 0, 0, 0, rows.first, width, rows.last - rows.first);
+    context.putImageData(image, 0, 0, area.left, area.top, area.right - area.left, area.bottom - area.top);
     // When the first picture came, in ms from the page's start (for
     // bench/page_cpu.py).
     document.body.dataset.firstPictureMs ??= Math.round(performance.now());
@@ -477,8 +481,8 @@ async function startPage() {
   if (at !== null && Number.isFinite(at)) {
     // One still: the run up to that moment, held there.
     kelpo.run(at);
-    const rows = kelpo.changedRows();
-    if (rows.last > rows.first) paint(rows);
+    const area = kelpo.changedArea();
+    if (area.right > area.left) paint(area);
     document.body.dataset.state = 'held';
     return;
   }
@@ -504,7 +508,7 @@ async function startPage() {
       document.body.dataset.state = 'stopped';
       return;
     }
-    if (next.rows !== null) paint(next.rows);
+    if (next.area !== null) paint(next.area);
     if (next.dueMs === null) {
       document.body.dataset.state = 'ended';
       return;

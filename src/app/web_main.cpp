@@ -42,6 +42,8 @@ struct PageRun {
   std::unique_ptr<uint8_t[]> pause_room = std::make_unique<uint8_t[]>(kPauseRoomBytes);
   // The last problem of a message the page was handed, for its note.
   std::string message_problem;
+  // The picture's area that changed at the last update.
+  kelpo::PixelRect changed;
 };
 
 }  // namespace
@@ -93,10 +95,15 @@ __attribute__((export_name("kelpo_program_us"))) double KelpoProgramUs(PageRun* 
   return static_cast<double>(run->pc.clock.ProgramUs());
 }
 
-// The changed rows of the picture as first | last << 16 (0 when none).
+// Brings the picture up to date; the area whose colours changed, as left |
+// top << 16 and, from kelpo_changed_end, right | bottom << 16 (both 0 when
+// nothing changed).
 __attribute__((export_name("kelpo_update_picture"))) int KelpoUpdatePicture(PageRun* run) {
-  const auto band = run->picture.Update(run->pc, run->backend.TakeModeChanged());
-  return band.first | band.last << 16;
+  run->changed = run->picture.Update(run->pc, run->backend.TakeModeChanged());
+  return run->changed.x | run->changed.y << 16;
+}
+__attribute__((export_name("kelpo_changed_end"))) int KelpoChangedEnd(PageRun* run) {
+  return (run->changed.x + run->changed.width) | (run->changed.y + run->changed.height) << 16;
 }
 __attribute__((export_name("kelpo_picture"))) const uint8_t* KelpoPicture(PageRun* run) {
   return run->picture.Rgba();

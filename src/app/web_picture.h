@@ -1,6 +1,8 @@
 // The screen as the web page's canvas takes it: the shown screen's picture
-// (the window's, SDL aside) in RGBA, and the rows that changed since the
-// page last painted.
+// (the window's, SDL aside) in RGBA, and the area whose colours changed
+// since the page last painted. The browser's work for a frame grows with
+// the area painted, so the area is the pixels that really changed, not all
+// that the program drew over.
 #pragma once
 
 #include <cstdint>
@@ -15,14 +17,11 @@ class WebPicture {
  public:
   explicit WebPicture(const Cp437Glyphs& glyphs) : text_picture_(glyphs) {}
 
-  // The rows [first, last) that changed; empty when none did.
-  struct RowBand {
-    int first = 0;
-    int last = 0;
-  };
   // Brings the picture up to date with the shown screen (everything: paint
-  // it all anew, as after a change of mode).
-  RowBand Update(Pc& pc, bool everything);
+  // it all anew, as after a change of mode). Returns the smallest rectangle
+  // around the pixels whose colour changed (all of them with everything);
+  // width 0 when none did.
+  PixelRect Update(Pc& pc, bool everything);
 
   // 4 bytes a pixel, red, green, blue and an opaque alpha, rows top down.
   const uint8_t* Rgba() const { return rgba_.data(); }

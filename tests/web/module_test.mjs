@@ -110,14 +110,18 @@ test('End ends the run with the exit report on the text screen', async () => {
   assert.deepEqual([kelpo.picture().width, kelpo.picture().height], [720, 400]);
 });
 
-// The picture a canvas shows: the rows a run hands over, copied as they come.
+// The picture a canvas shows: the areas a run hands over, copied as they
+// come.
 function shownCanvas() {
   let pixels = new Uint8Array();
   return {
-    take(kelpo, rows) {
-      const { width, height, rgba } = kelpo.screen();
-      if (pixels.length !== width * height * 4) pixels = new Uint8Array(width * height * 4);
-      pixels.set(rgba.subarray(rows.first * width * 4, rows.last * width * 4), rows.first * width * 4);
+    take(kelpo, area) {
+      const { width, rgba } = kelpo.screen();
+      if (pixels.length !== rgba.length) pixels = new Uint8Array(rgba.length);
+      for (let y = area.top; y < area.bottom; ++y) {
+        pixels.set(rgba.subarray((y * width + area.left) * 4, (y * width + area.right) * 4),
+                   (y * width + area.left) * 4);
+      }
     },
     get pixels() {
       return pixels;
@@ -126,7 +130,8 @@ function shownCanvas() {
 }
 
 // Runs a seeded show twice for untilMs at 60 frames a second: once running
-// the program at every frame, once paced by FramePacer with frames only when
+// the program at every frame (its canvas, painted only where the picture
+// changed, must be the picture), once paced by FramePacer with frames only when
 // it asks for them (a timer waking half a frame early, as the page's does);
 // a key pressed at key.atMs (between two frames) goes to both. The canvases
 // must agree at every frame. With allFrames the paced run is given every
@@ -145,12 +150,13 @@ async function pacedAgainstEveryFrame(untilMs, key = null, allFrames = false) {
   for (let n = 0; n * frameMs < untilMs && !every.ended; ++n) {
     const now = n * frameMs;
     every.run(now);
-    const rows = every.changedRows();
-    if (rows.last > rows.first) everyCanvas.take(every, rows);
+    const area = every.changedArea();
+    if (area.right > area.left) everyCanvas.take(every, area);
+    assert.deepEqual(everyCanvas.pixels, new Uint8Array(every.screen().rgba), `the picture at ${now.toFixed(1)} ms`);
     if (n === nextFrame || allFrames) {
       ++framesGiven;
-      const { rows: pacedRows, dueMs } = pacer.frame(now);
-      if (pacedRows !== null) pacedCanvas.take(paced, pacedRows);
+      const { area: pacedArea, dueMs } = pacer.frame(now);
+      if (pacedArea !== null) pacedCanvas.take(paced, pacedArea);
       pacedEnded = dueMs === null;
       const waitMs = dueMs === null ? Infinity : dueMs - now - frameMs / 2;
       nextFrame = waitMs <= frameMs ? n + 1 : Math.ceil((now + waitMs) / frameMs - 1e-6);
