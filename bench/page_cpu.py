@@ -136,15 +136,19 @@ def frame_loop(paints, seconds):
 
 
 def window_row(program_folder, seconds):
-    """The window's KELPO.EXE row of bench/window_cpu.sh (its columns), or
-    None when there is no program to run."""
+    """The window's KELPO.EXE row of bench/window_cpu.sh, by its columns'
+    names, or None when there is no program to run."""
     if not os.path.exists(os.path.join(program_folder, "KELPO.EXE")):
         return None
     script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "window_cpu.sh")
     output = subprocess.run(["bash", script, program_folder, f"{seconds:g}"], capture_output=True,
                             text=True, check=True).stdout
-    row = next(line for line in output.splitlines() if line.startswith("| KELPO.EXE |"))
-    return [cell.strip() for cell in row.strip("|").split("|")]
+    def cells(line):
+        return [cell.strip() for cell in line.strip().strip("|").split("|")]
+    lines = output.splitlines()
+    names = cells(next(line for line in lines if line.startswith("| | window |")))
+    row = cells(next(line for line in lines if line.startswith("| KELPO.EXE |")))
+    return dict(zip(names, row))
 
 
 def main():
@@ -167,9 +171,9 @@ def main():
     print(f"| a frame loop painting one row at every frame | {painting_cpu:.2f}% | {painting_paints:.1f} |")
     print(f"| that loop's cost at the show's {show_paints:.1f} painted frames/s | {floor_cpu:.2f}% | |")
     if window:
-        # Columns: name, window, program, X server, together, wake-ups/s, peak memory.
-        print(f"| the show in a {window[1]} window (program {window[2]} + X server {window[3]};"
-              f" {window[5]} wake-ups/s) | {window[4]} | |")
+        print(f"| the show in a {window['window']} window (program {window['program']} + X server"
+              f" {window['X server']}; {window['wake-ups/s']} wake-ups/s) | {window['together']} |"
+              f" {window.get('presents/s', '')} |")
     else:
         print(f"(no {program_folder}/KELPO.EXE: no window row)")
     print()
