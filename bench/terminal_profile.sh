@@ -7,9 +7,10 @@
 #   bash bench/terminal_profile.sh [PROGRAM_FOLDER]
 #
 # PROGRAM_FOLDER is a built program folder (default build/KELPO); it is
-# copied. KELPO.EXE replaces its own file when it counts the start, so its
-# addresses are named from the copy taken before. Needs linux-perf, tmux.
+# copied. KELPO.EXE's own functions are named from a copy of it taken
+# before it runs. Needs linux-perf, tmux.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/perf_top.sh"
 
 folder=$(realpath "${1:-build/KELPO}")
 work=$(mktemp -d)
@@ -28,18 +29,5 @@ env -u DISPLAY -u WAYLAND_DISPLAY -u TMUX COLORTERM=truecolor \
   "exec ./KELPO.EXE -A"
 kelpo_pid=$(tmux -L "$socket" display-message -p -t profile "#{pane_pid}")
 sleep 2
-perf record -F 4000 -p "$kelpo_pid" -o "$work/perf.data" -- sleep 20 >/dev/null 2>&1
+profile_top "$kelpo_pid" "$work"
 tmux -L "$socket" send-keys -t profile End
-
-samples=$(perf script -i "$work/perf.data" -F ip 2>/dev/null | wc -l)
-awk -v n="$samples" 'BEGIN { printf "%d samples, %.2f%% of a core\n", n, 100 * n / (4000 * 20) }'
-perf report -i "$work/perf.data" --no-children --stdio --sort dso,sym 2>/dev/null | grep -E "^ +[0-9]" |
-  while read -r percent dso rest; do
-    symbol=${rest##*\] }
-    if [[ "$dso" == KELPO.EXE* ]]; then
-      symbol=$(addr2line -f -C -e "$work/KELPO.symbols" "$(grep -o '0x[0-9a-f]*' <<<"$rest" | tail -1)" | head -1)
-      symbol=${symbol%%(*}
-      dso=KELPO.EXE
-    fi
-    echo "${percent%\%} $dso $symbol"
-  done | awk '{ p = $1; $1 = ""; s[$0] += p } END { for (k in s) printf "%6.2f%% %s\n", s[k], k }' | sort -rn | head -12

@@ -20,6 +20,7 @@
 # in the same Xvfb), where the window is presented through SDL's renderer
 # rather than its window surface: its server column is Xvfb and weston.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/e2e/virtual_display.sh"
 
 folder=$(realpath "${1:-build/KELPO}")
 seconds=${2:-20}
@@ -42,14 +43,7 @@ finish() {
 }
 trap finish EXIT
 
-# Xvfb picks a display number nobody uses and tells it on a pipe; it does
-# not reset when its last client leaves, so that no start finds it resetting.
-exec {display_fd}<> <(:)
-Xvfb -displayfd "$display_fd" -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-read -r -t 10 -u "$display_fd" display || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$display"
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+start_virtual_display 1280x1024x24 "$work/xvfb.log" || exit 1
 
 # CPU time (user + system) of a process in clock ticks.
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }

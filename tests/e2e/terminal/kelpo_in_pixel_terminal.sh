@@ -1,27 +1,32 @@
 #!/usr/bin/env bash
-# The real KELPO.EXE in a real terminal with the kitty graphics protocol:
-# Debian's kitty with no configuration of its own, drawing through Mesa's
-# software OpenGL on a virtual X display (Xvfb), with no display for the
-# program itself, so that the show goes into the terminal.
-#   - the title banners show as pixels in the palette's colours, the version
-#     banner's top above the maker banner's by 48 rows of the 4:3 picture
-#     times a whole scale
-#   - the banner goes when the titles end: the changed rows replace it
+# The real KELPO.EXE in a real terminal that shows pixels, on a virtual X
+# display (Xvfb), with no display for the program itself, so that the show
+# goes into the terminal:
+#   xterm-sixel  Debian's xterm as a VT340, as Debian makes it
+#   kitty        Debian's kitty with no configuration of its own, drawing
+#                through Mesa's software OpenGL (kitty graphics protocol)
+# In each:
+#   - the title banners show as pixels in the palette's colours (within the
+#     rounding of sixel's percent levels), the version banner's top above
+#     the maker banner's by 48 rows of the 4:3 picture times a whole scale
+#   - the banner goes when the titles end: the changed rows sent again
+#     replace those the terminal showed
 #   - End ends the show with the exit report and exit code 0
 #
-#   bash kelpo_in_kitty.sh PROGRAM_FOLDER X11_PROBE
+#   bash kelpo_in_pixel_terminal.sh xterm-sixel|kitty PROGRAM_FOLDER X11_PROBE
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../virtual_display.sh"
 
-program_dir=$(realpath "$1")
-probe=$(realpath "$2")
+terminal=$1
+program_dir=$(realpath "$2")
+probe=$(realpath "$3")
 work=$(mktemp -d)
 xvfb_pid=
-kitty_pid=
+terminal_pid=
 failures=0
 
 cleanup() {
-  [ -n "$kitty_pid" ] && kill "$kitty_pid" 2>/dev/null
+  [ -n "$terminal_pid" ] && kill "$terminal_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$work"
@@ -43,19 +48,31 @@ env -u DISPLAY -u WAYLAND_DISPLAY ./KELPO.EXE >"$work/output" 2>&1
 echo "\$?" >"$work/exit_code"
 RUN
 chmod +x "$work/run.sh"
-# Software OpenGL: the virtual display has no graphics card.
-LIBGL_ALWAYS_SOFTWARE=1 kitty --config NONE -o remember_window_size=no \
-  -o initial_window_width=80c -o initial_window_height=25c -o font_size=14 \
-  --title kelpo-kitty "$work/run.sh" >"$work/kitty.log" 2>&1 &
-kitty_pid=$!
+case "$terminal" in
+  xterm-sixel)
+    xterm -ti vt340 -xrm 'XTerm*maxGraphicSize: 1280x1024' \
+      -T kelpo-pixels -geometry 80x25 -fa Mono -fs 14 -e "$work/run.sh" >"$work/terminal.log" 2>&1 &
+    ;;
+  kitty)
+    # Software OpenGL: the virtual display has no graphics card.
+    LIBGL_ALWAYS_SOFTWARE=1 kitty --config NONE -o remember_window_size=no \
+      -o initial_window_width=80c -o initial_window_height=25c -o font_size=14 \
+      --title kelpo-pixels "$work/run.sh" >"$work/terminal.log" 2>&1 &
+    ;;
+  *)
+    echo "no such terminal here: $terminal" >&2
+    exit 2
+    ;;
+esac
+terminal_pid=$!
 
 window=
 for _ in $(seq 100); do
-  window=$(xdotool search --name '^kelpo-kitty$' 2>/dev/null | head -1)
+  window=$(xdotool search --name '^kelpo-pixels$' 2>/dev/null | head -1)
   [ -n "$window" ] && break
   sleep 0.1
 done
-[ -n "$window" ] || { echo "FAIL: kitty did not open" >&2; cat "$work/kitty.log" >&2; exit 1; }
+[ -n "$window" ] || { echo "FAIL: $terminal did not open" >&2; cat "$work/terminal.log" >&2; exit 1; }
 
 # The version banner's top glyph row is screen row 61 in 000092, the maker
 # banner's top row is 101 in F38A00: rows 73 and 121 of the 4:3 picture.
@@ -74,8 +91,6 @@ else
     fail "the banners are $distance window rows apart, not a whole multiple of 48"
   fi
   # Half blocks would need 48 cells for that; 25 rows have no room.
-  # The titles go and the show draws: the rows sent again replace those
-  # the terminal showed.
   now_row=$maker_row
   for _ in $(seq 100); do
     now_row=$("$probe" first-rows "$window" F38A00)
@@ -85,7 +100,7 @@ else
   [ "$now_row" != "$maker_row" ] || fail "the maker banner stays where the show went on"
 fi
 
-# The terminal takes the keys of the focus.
+# The terminal takes the keys of the focus, not those sent to a window.
 xdotool windowfocus --sync "$window" 2>/dev/null
 xdotool key End
 for _ in $(seq 100); do
