@@ -6,8 +6,9 @@ first 2 s (the titles' start) and then ended with End:
   graphics show in half blocks and the text show (-T) beside it, with the
   CPU of the tmux server, the pane's cost of drawing what was sent;
 - in a pty of its own that answers the start-up's questions, at 80x25: half
-  blocks in 256 and in 24-bit colour, a sixel picture (the pty says it has
-  sixel, with cells of 10x20 pixels), and -T.
+  blocks in 256 and in 24-bit colour, a sixel picture and a kitty graphics
+  picture (the pty answers as such a terminal, with cells of 10x20 pixels),
+  and -T.
 
 Per run: the program's CPU as a percentage of one core, its wake-ups per
 second (context switches of all its threads, voluntary and not), its write
@@ -92,14 +93,23 @@ def rates(before, after):
     }
 
 
-def run_pty(folder, switches, environment, seconds, sixel=False):
+# What the pty answers the start-up's questions with: the cursor's place, and
+# by the terminal it plays a graphics reply and its device attributes.
+ANSWERS = {
+    "half blocks": b"\x1b[1;1R\x1b[?1;2c",
+    "sixel": b"\x1b[1;1R\x1b[?63;4c",
+    "kitty": b"\x1b[1;1R\x1b_Gi=4000;OK\x1b\\\x1b[?62;c",
+}
+
+
+def run_pty(folder, switches, environment, seconds, pixels="half blocks"):
     start = time.monotonic()
     pid, master = pty.fork()
     if pid == 0:
         os.chdir(folder)
         os.execve("./KELPO.EXE", ["KELPO.EXE"] + switches, environment)
-    pixels = (800, 500) if sixel else (0, 0)
-    fcntl.ioctl(master, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, *pixels))
+    size_px = (0, 0) if pixels == "half blocks" else (800, 500)
+    fcntl.ioctl(master, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, *size_px))
     meter = Meter(pid)
     measure_from = start + 2.0
     before = None
@@ -124,7 +134,7 @@ def run_pty(folder, switches, environment, seconds, sixel=False):
             if clear_at >= 0 and len(seen) - clear_at - len(CLEAR) >= PAINTED_BYTES:
                 painted_ms = 1000 * (time.monotonic() - start)
         if not answered and b"\x1b[6n" in data:
-            os.write(master, b"\x1b[1;1R" + (b"\x1b[?63;4c" if sixel else b"\x1b[?1;2c"))
+            os.write(master, ANSWERS[pixels])
             answered = True
     result = {"start": painted_ms}
     if before is not None:
@@ -218,12 +228,13 @@ def main():
             ("-A in a pty 80x25, half blocks, 256 colours", ["-A"], {"TERM": "xterm-256color"}),
             ("-A in a pty 80x25, half blocks, 24-bit colour", ["-A"],
              {"TERM": "xterm-256color", "COLORTERM": "truecolor"}),
-            ("-A in a pty 80x25, sixel, 640x480", ["-A"], {"TERM": "xterm-256color"}, True),
+            ("-A in a pty 80x25, sixel, 640x480", ["-A"], {"TERM": "xterm-256color"}, "sixel"),
+            ("-A in a pty 80x25, kitty graphics, 640x480", ["-A"], {"TERM": "xterm-256color"}, "kitty"),
             ("-T in a pty 80x25, 24-bit colour", ["-T"],
              {"TERM": "xterm-256color", "COLORTERM": "truecolor"}),
         ]
-        for name, switches, extra, *sixel in cases:
-            row(name, run_pty(copy, switches, {**base, **extra}, seconds, *sixel))
+        for name, switches, extra, *pixels in cases:
+            row(name, run_pty(copy, switches, {**base, **extra}, seconds, *pixels))
         print()
         true_colour = {**base, "TERM": "xterm-256color", "COLORTERM": "truecolor"}
         for switch in ("-A", "-T"):
