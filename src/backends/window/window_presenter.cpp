@@ -43,6 +43,7 @@ bool WindowPresenter::Open() {
   if (SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
     x_display_ = info.info.x11.display;
     x_window_ = info.info.x11.window;
+    x_window_ours_ = true;
     XSetWindowBackground(info.info.x11.display, x_window_,
                          BlackPixel(info.info.x11.display, DefaultScreen(info.info.x11.display)));
   }
@@ -67,6 +68,14 @@ bool WindowPresenter::Adopt(uintptr_t window_id) {
   invalid_ = true;
   if (window_ == nullptr) return false;
   WatchAdoptedWindow(window_);
+  // On X11 the screen saver's window too gets the canvas shared with the
+  // server.
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+    x_display_ = info.info.x11.display;
+    x_window_ = info.info.x11.window;
+  }
   return true;
 }
 
@@ -87,6 +96,7 @@ void WindowPresenter::Close() {
   window_ = nullptr;
   x_display_ = nullptr;
   x_window_ = 0;
+  x_window_ours_ = false;
 }
 
 void WindowPresenter::ToggleFullscreen() {
@@ -172,6 +182,7 @@ bool WindowPresenter::Prepare(PixelSize screen) {
       surface_ = nullptr;
       canvas_ = canvas;
       shifts_ = {canvas_->format->Rshift, canvas_->format->Gshift, canvas_->format->Bshift};
+      if (!ServerBlacks()) SDL_FillRect(canvas_, nullptr, SDL_MapRGB(canvas_->format, 0, 0, 0));
       scaler_.Layout(screen, FitPicture(size));
       invalid_ = false;
       return true;

@@ -4,9 +4,9 @@
 //
 // On X11 it paints into a canvas in memory shared with the X server and
 // hands the changed rectangles over without waiting for the server (see
-// XShmCanvas); where the server cannot share memory, and in a screen saver's
-// window, it draws through SDL's window surface with SDL's framebuffer
-// acceleration off. Both measured far cheaper than SDL's renderer (software
+// XShmCanvas), in its own window as in a screen saver's; where the server
+// cannot share memory, it draws through SDL's window surface with SDL's
+// framebuffer acceleration off. Both measured far cheaper than SDL's renderer (software
 // OpenGL where there is no GPU) for the small changes a show makes from
 // frame to frame, and an image request that carries its pixels over the
 // connection cost more than either. Where the window has no surface (SDL has
@@ -74,8 +74,11 @@ class WindowPresenter {
   bool PrepareRenderer(PixelSize screen);
   // Whether a picture shown anew goes onto a window the X server has
   // blacked (XClearWindow), so that only what is not black is painted and
-  // sent: the window surface of an X window of this presenter's own.
-  bool ServerBlacks() const { return renderer_ == nullptr && own_canvas_ == nullptr && x_display_ != nullptr; }
+  // sent: the window surface of an X window of this presenter's own (a
+  // screen saver's window keeps the background its owner gave it).
+  bool ServerBlacks() const {
+    return renderer_ == nullptr && own_canvas_ == nullptr && x_display_ != nullptr && x_window_ours_;
+  }
   // Hands the painted rects_ of the canvas to the display.
   bool HandOver();
   // With no window manager: the window covers its screen without a border,
@@ -100,10 +103,12 @@ class WindowPresenter {
   bool invalid_ = true;
   bool covering_ = false;
   SDL_Rect windowed_{};
-  // The X window of a window this presenter opened (Xlib's Display as
-  // void*), blacked by the server when cleared; none on other drivers.
+  // The X window shown in (Xlib's Display as void*); none on other
+  // drivers. One this presenter opened is blacked by the server when
+  // cleared.
   void* x_display_ = nullptr;
   unsigned long x_window_ = 0;
+  bool x_window_ours_ = false;
   std::vector<SDL_Rect> rects_;
 };
 
