@@ -1,8 +1,11 @@
 #include "backends/window/desktop_fullscreen.h"
 
-#include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+
+#include <optional>
+
+#include "backends/window/x11_window.h"
 
 namespace kelpo {
 
@@ -41,12 +44,9 @@ class PropertyItems {
 }  // namespace
 
 DesktopFullscreen ReadDesktopFullscreen(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
-    return DesktopFullscreen::kUnknown;
-  }
-  Display* display = info.info.x11.display;
+  const std::optional<X11Window> x11 = X11WindowOf(window);
+  if (!x11) return DesktopFullscreen::kUnknown;
+  Display* display = x11->display;
   // A window manager that follows the desktop conventions names a window of
   // its own on the root window, and that window names itself; a name left
   // behind by a manager that has gone names no window.
@@ -55,7 +55,7 @@ DesktopFullscreen ReadDesktopFullscreen(SDL_Window* window) {
   const PropertyItems check(display, manager.Item(0), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
   if (check.Count() == 0 || check.Item(0) != manager.Item(0)) return DesktopFullscreen::kNoWindowManager;
   const Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
-  const PropertyItems state(display, info.info.x11.window, "_NET_WM_STATE", XA_ATOM);
+  const PropertyItems state(display, x11->window, "_NET_WM_STATE", XA_ATOM);
   for (unsigned long i = 0; i < state.Count(); ++i) {
     if (state.Item(i) == fullscreen) return DesktopFullscreen::kOn;
   }

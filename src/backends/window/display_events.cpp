@@ -1,10 +1,12 @@
 #include "backends/window/display_events.h"
 
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <poll.h>
 
 #include <algorithm>
+#include <optional>
+
+#include "backends/window/x11_window.h"
 
 namespace kelpo {
 
@@ -23,11 +25,10 @@ constexpr int64_t kReadAtMostUs = 1000;
 
 void DisplayEvents::Watch(SDL_Window* window) {
   display_ = nullptr;
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
-  display_ = info.info.x11.display;
-  fd_ = ConnectionNumber(info.info.x11.display);
+  const std::optional<X11Window> x11 = X11WindowOf(window);
+  if (!x11) return;
+  display_ = x11->display;
+  fd_ = ConnectionNumber(x11->display);
 }
 
 bool DisplayEvents::Wait(int64_t wait_us) {

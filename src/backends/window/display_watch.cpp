@@ -3,6 +3,10 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
+#include <optional>
+
+#include "backends/window/x11_window.h"
+
 namespace kelpo {
 
 namespace {
@@ -23,13 +27,12 @@ int IgnoreXError(Display* /*display*/, XErrorEvent* /*error*/) { return 0; }
 }  // namespace
 
 void DisplayWatch::Watch(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  const std::optional<X11Window> x11 = X11WindowOf(window);
+  if (!x11) return;
   XSetIOErrorHandler(QuietIoError);
-  XSetIOErrorExitHandler(info.info.x11.display, MarkLost, &lost_);
+  XSetIOErrorExitHandler(x11->display, MarkLost, &lost_);
   XSetErrorHandler(IgnoreXError);
-  x_window_ = info.info.x11.window;
+  x_window_ = x11->window;
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 

@@ -1,11 +1,12 @@
 #include "backends/window/window_identity.h"
 
-#include <SDL_syswm.h>
 #include <X11/Xutil.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "backends/window/window_icon.h"
+#include "backends/window/x11_window.h"
 
 namespace kelpo {
 
@@ -27,11 +28,9 @@ void NameWindowForDesktop(SDL_Window* window) {
     SDL_SetWindowIcon(window, icon);
     SDL_FreeSurface(icon);
   }
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+  if (const std::optional<X11Window> x11 = X11WindowOf(window)) {
     XClassHint hint{kInstanceName, kClassName};
-    XSetClassHint(info.info.x11.display, info.info.x11.window, &hint);
+    XSetClassHint(x11->display, x11->window, &hint);
   }
 }
 

@@ -1,13 +1,14 @@
 #include "backends/window/window_presenter.h"
 
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "backends/window/adopted_window.h"
 #include "backends/window/desktop_fullscreen.h"
 #include "backends/window/window_identity.h"
+#include "backends/window/x11_window.h"
 
 namespace kelpo {
 
@@ -38,14 +39,11 @@ bool WindowPresenter::Open() {
   NameWindowForDesktop(window_);
   // The X server blacks the window itself when it is cleared: a picture
   // shown anew then goes out only where it is not black.
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
-    x_display_ = info.info.x11.display;
-    x_window_ = info.info.x11.window;
+  if (const std::optional<X11Window> x11 = X11WindowOf(window_)) {
+    x_display_ = x11->display;
+    x_window_ = x11->window;
     x_window_ours_ = true;
-    XSetWindowBackground(info.info.x11.display, x_window_,
-                         BlackPixel(info.info.x11.display, DefaultScreen(info.info.x11.display)));
+    XSetWindowBackground(x11->display, x_window_, BlackPixel(x11->display, DefaultScreen(x11->display)));
   }
   if (!ChooseWayToPresent()) {
     Close();
@@ -70,11 +68,9 @@ bool WindowPresenter::Adopt(uintptr_t window_id) {
   WatchAdoptedWindow(window_);
   // On X11 the screen saver's window too gets the canvas shared with the
   // server.
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window_, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
-    x_display_ = info.info.x11.display;
-    x_window_ = info.info.x11.window;
+  if (const std::optional<X11Window> x11 = X11WindowOf(window_)) {
+    x_display_ = x11->display;
+    x_window_ = x11->window;
   }
   return true;
 }

@@ -1,11 +1,14 @@
 #include "backends/window/x_shm_canvas.h"
 
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+
+#include <optional>
+
+#include "backends/window/x11_window.h"
 
 namespace kelpo {
 
@@ -25,13 +28,12 @@ SDL_Surface* XShmCanvas::Make(SDL_Window* window, PixelSize size) {
   if (surface_ != nullptr && size == size_) return surface_;
   Free();
   if (size.width <= 0 || size.height <= 0) return nullptr;
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return nullptr;
-  Display* display = info.info.x11.display;
+  const std::optional<X11Window> x11 = X11WindowOf(window);
+  if (!x11) return nullptr;
+  Display* display = x11->display;
   if (!XShmQueryExtension(display)) return nullptr;
   XWindowAttributes attributes;
-  if (XGetWindowAttributes(display, info.info.x11.window, &attributes) == 0) return nullptr;
+  if (XGetWindowAttributes(display, x11->window, &attributes) == 0) return nullptr;
   auto* segment = new XShmSegmentInfo{};
   XImage* image = XShmCreateImage(display, attributes.visual, static_cast<unsigned>(attributes.depth), ZPixmap,
                                   nullptr, segment, static_cast<unsigned>(size.width),
@@ -59,7 +61,7 @@ SDL_Surface* XShmCanvas::Make(SDL_Window* window, PixelSize size) {
   // Freed once both sides let go of it.
   shmctl(segment->shmid, IPC_RMID, nullptr);
   display_ = display;
-  window_ = info.info.x11.window;
+  window_ = x11->window;
   image_ = image;
   segment_ = segment;
   if (!attached) {
