@@ -42,6 +42,9 @@ class KeyInput {
  public:
   // A lone ESC is the Esc key when nothing follows it this soon.
   static constexpr int64_t kEscapeWaitUs = 30'000;
+  // A wait for a key where nothing but a key changes what is shown sleeps
+  // up to this long at a time.
+  static constexpr int64_t kKeyWaitSleepUs = RealtimePacer::kMaxRunAheadUs;
   // The most read at once, and the most pieces one Take reads.
   static constexpr size_t kPieceBytes = 4096;
   static constexpr int kPiecesPerTake = 16;

@@ -49,7 +49,7 @@ void PlainBackend::WriteScreen(const Pc& pc) {
 void PlainBackend::WaitForInput(Pc& pc, int64_t wait_us) {
   WriteScreen(pc);
   // Nothing changes the screen written but a key: the wait sleeps long.
-  pc.clock.Advance(input_.WaitForKeys(pc.keyboard, std::max(wait_us, RealtimePacer::kMaxRunAheadUs)));
+  pc.clock.Advance(input_.WaitForKeys(pc.keyboard, std::max(wait_us, KeyInput::kKeyWaitSleepUs)));
   if (input_.Ended() && pc.keyboard.BufferedKeys() == 0 && !pc.keyboard.EndKeyWaiting()) {
     pc.keyboard.PressKey(kGoOnKey);
   }

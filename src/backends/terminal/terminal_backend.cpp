@@ -21,8 +21,6 @@ namespace {
 // half that.
 constexpr int64_t kTextFrameUs = 1'000'000 / 60;
 constexpr int64_t kGraphicsFrameUs = 1'000'000 / 30;
-// A wait for a key sleeps this long at most at a time.
-constexpr int64_t kKeyWaitSleepUs = RealtimePacer::kMaxRunAheadUs;
 // How long the terminal has to answer where its cursor is.
 constexpr int64_t kCursorAnswerUs = 300'000;
 constexpr int64_t kAttributesAfterCursorUs = 50'000;
@@ -308,7 +306,7 @@ void TerminalBackend::WaitForInput(Pc& pc, int64_t wait_us) {
   // (or a resize, which cuts the sleep short), so the wait sleeps long.
   next_picture_wall_us_ = 0;
   Present(pc);
-  pc.clock.Advance(input_.WaitForKeys(pc.keyboard, std::max(wait_us, kKeyWaitSleepUs)));
+  pc.clock.Advance(input_.WaitForKeys(pc.keyboard, std::max(wait_us, KeyInput::kKeyWaitSleepUs)));
   TakeResize();
 }
 
