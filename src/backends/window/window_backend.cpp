@@ -90,7 +90,7 @@ class WindowBackend : public Backend, private PacedDisplay {
     }
     // The terminal's keys are looked for at least this often, and the
     // terminal shows the report without first sleeping off time run ahead.
-    if (terminal_ && !saver_) pacer_.SetMaxRunAheadUs(kTerminalKeysLookUs);
+    if (TakesTerminalKeys()) pacer_.SetMaxRunAheadUs(kTerminalKeysLookUs);
   }
   ~WindowBackend() override {
     // On a display that went away, closing would only talk to no one (and
@@ -151,6 +151,9 @@ class WindowBackend : public Backend, private PacedDisplay {
   void UpdatePicture(Pc& pc, int64_t now_us);
   // Shows the picture's changes taken so far.
   void ShowChanges(Pc& pc);
+  // Keys typed in the terminal the show was started from count as the
+  // window's do (End, any key, Ctrl+C at once); a screen saver reads none.
+  bool TakesTerminalKeys() const { return terminal_ && !saver_; }
 
   std::unique_ptr<Backend> terminal_;
   const bool saver_;
@@ -312,7 +315,7 @@ void WindowBackend::ShowChanges(Pc& pc) {
 bool WindowBackend::SleepForInput(Pc& pc, int64_t sleep_us) {
   // SDL wakes for the window's events only: keys typed in the terminal are
   // looked for after each piece of the sleep.
-  const bool terminal_keys = terminal_ && !saver_;
+  const bool terminal_keys = TakesTerminalKeys();
   if (terminal_keys) sleep_us = std::min(sleep_us, kTerminalKeysLookUs);
   const bool event = events_.Wait(sleep_us);
   return (event || terminal_keys) && TakeEvents(pc);
@@ -320,9 +323,7 @@ bool WindowBackend::SleepForInput(Pc& pc, int64_t sleep_us) {
 
 bool WindowBackend::TakeEvents(Pc& pc) {
   bool look_now = false;
-  // Keys typed in the terminal the show was started from count as the
-  // window's do: End, any key, Ctrl+C at once.
-  if (terminal_ && !saver_) {
+  if (TakesTerminalKeys()) {
     const int buffered = pc.keyboard.BufferedKeys();
     terminal_->TakeKeys(pc);
     look_now = pc.keyboard.BufferedKeys() != buffered || pc.keyboard.EndKeyWaiting();
@@ -441,8 +442,6 @@ void WindowBackend::PressEndForClose(Keyboard& keyboard) {
   keyboard.PressKey(kEndKey);
   keyboard.SetKeyboardFlags(flags);
 }
-
-
 
 }  // namespace
 
