@@ -1,5 +1,7 @@
 #include "backends/window/screen_pictures.h"
 
+#include <algorithm>
+
 #include "pc/graphics_screen.h"
 #include "pc/text_colours.h"
 
@@ -48,12 +50,30 @@ void GraphicsPicture::Update(GraphicsScreen& screen, bool everything,
       while (tile < kDirtyColumns && dirty[tile_row * kDirtyColumns + tile]) ++tile;
       const PixelRect area{first * kDirtyTile, tile_row * kDirtyTile, (tile - first) * kDirtyTile,
                            kDirtyTile};
+      // Only the pixels whose colour changed count: tiles drawn over in the
+      // colours they had, a line crossing a run of tiles or a palette
+      // change to colours little of the screen shows cost the window only
+      // the rectangle around what is new (about half of what the tiles
+      // cover, in the default show).
+      int left = area.x + area.width, right = area.x, top = -1, bottom = -1;
       for (int y = area.y; y < area.y + area.height; ++y) {
+        uint32_t* out = &rgb_[y * kScreenWidth];
+        const uint8_t* in = &pixels[y * kScreenWidth];
         for (int x = area.x; x < area.x + area.width; ++x) {
-          rgb_[y * kScreenWidth + x] = colours_[pixels[y * kScreenWidth + x]];
+          const uint32_t rgb = colours_[in[x]];
+          if (out[x] == rgb) continue;
+          out[x] = rgb;
+          left = std::min(left, x);
+          right = std::max(right, x + 1);
+          if (top < 0) top = y;
+          bottom = y + 1;
         }
       }
-      AddArea(changed, area);
+      if (everything) {
+        AddArea(changed, area);
+      } else if (top >= 0) {
+        AddArea(changed, {left, top, right - left, bottom - top});
+      }
     }
   }
 }

@@ -1,6 +1,7 @@
 // The emulated screens as 0xRRGGBB pictures for the window, kept up to date
-// by changes: the graphics screen by its changed tiles, the text screen by
-// the cells whose look changed (blinking and the cursor included).
+// by changes: the graphics screen by the pixels that changed in its changed
+// tiles, the text screen by the cells whose look changed (blinking and the
+// cursor included).
 #pragma once
 
 #include <array>
@@ -20,7 +21,7 @@ class GraphicsPicture {
 
   // Takes the screen's changes since the last call (everything: the whole
   // screen, as after the window opened) into the picture and appends the
-  // areas that changed.
+  // areas around the pixels whose colour changed (everything: all of it).
   void Update(GraphicsScreen& screen, bool everything, std::vector<PixelRect>& changed);
   const uint32_t* Rgb() const { return rgb_.data(); }
 

@@ -20,24 +20,36 @@ class GraphicsPictureTest : public testing::Test {
   GraphicsPicture picture;
 };
 
-TEST_F(GraphicsPictureTest, ChangedTilesBecomeAreasAndNothingElse) {
+TEST_F(GraphicsPictureTest, OnlyPixelsWhoseColourChangedBecomeAreas) {
   Update(true);
   EXPECT_TRUE(Update().empty());
   screen.PlotPixel(10, 9, 4);   // tile 1,1
-  screen.PlotPixel(17, 12, 4);  // tile 2,1: the same run
+  screen.PlotPixel(17, 12, 4);  // tile 2,1: the same run of tiles
   screen.PlotPixel(319, 199, 4);
-  EXPECT_EQ(Update(), (std::vector<PixelRect>{{8, 8, 16, 8}, {312, 192, 8, 8}}));
+  EXPECT_EQ(Update(), (std::vector<PixelRect>{{10, 9, 8, 4}, {319, 199, 1, 1}}));
   EXPECT_EQ(At(10, 9), PaletteRgb(StartupPalette()[4]));
   EXPECT_EQ(At(11, 9), 0u);
+  // Drawn over in the colours they have: nothing to show.
+  screen.FillBox(0, 0, 100, 100, 0);
+  screen.PlotPixel(10, 9, 4);
+  EXPECT_EQ(Update(), (std::vector<PixelRect>{{17, 12, 1, 1}}));
+  // Shown anew: every tile, changed or not.
+  EXPECT_EQ(Update(true), (std::vector<PixelRect>{{0, 0, 320, 200}}));
 }
 
-TEST_F(GraphicsPictureTest, APaletteChangeRecoloursTheWholeScreenAtOnce) {
+TEST_F(GraphicsPictureTest, APaletteChangeRecoloursWhatShowsTheColour) {
   screen.FillBox(0, 0, 319, 199, 7);
   Update();
   screen.SetPaletteEntry(7, 63, 0, 32);
   EXPECT_EQ(Update(), (std::vector<PixelRect>{{0, 0, 320, 200}}));
   EXPECT_EQ(At(0, 0), 0xFF0082u);
   EXPECT_EQ(At(319, 199), 0xFF0082u);
+  screen.FillBox(40, 50, 41, 52, 9);
+  Update();
+  // A colour only that box shows, and one the screen does not show.
+  screen.SetPaletteEntry(9, 0, 63, 0);
+  screen.SetPaletteEntry(200, 0, 63, 0);
+  EXPECT_EQ(Update(), (std::vector<PixelRect>{{40, 50, 2, 3}}));
 }
 
 class TextPictureTest : public testing::Test {
