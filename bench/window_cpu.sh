@@ -11,10 +11,15 @@
 # Each runs alone in a 960x720 window under Xvfb for SECONDS after the first
 # 2 s; KELPO.EXE runs the default show (titles, then effects).
 #
-#   bash bench/window_cpu.sh [PROGRAM_FOLDER] [SECONDS]
+#   bash bench/window_cpu.sh [PROGRAM_FOLDER] [SECONDS] [SEED]
 #
 # PROGRAM_FOLDER is a built program folder (default build/KELPO); it is
-# copied, so the run count of the original stays as it is. Needs Xvfb,
+# copied, so the run count of the original stays as it is. KELPO.EXE's show
+# is random, and what a run costs follows what it draws; with SEED (0-86399)
+# the show runs with its clock started at that second of the day, the same
+# show in every run, so that one build can be set beside another: the run is
+# then that of the build's bench/kelpo_seeded_window_show (beside the
+# folder), which is KELPO.EXE but for its clock. Needs Xvfb,
 # xdotool and xscreensaver-data (bash setup.sh test installs them); with
 # weston installed, also KELPO.EXE on a pure Wayland desktop (weston nested
 # in the same Xvfb), where the window is presented through SDL's renderer
@@ -24,9 +29,13 @@ source "$(dirname "${BASH_SOURCE[0]}")/../tests/e2e/virtual_display.sh"
 
 folder=$(realpath "${1:-build/KELPO}")
 seconds=${2:-20}
+seed=${3:-}
 for f in KELPO.EXE KELPO.DAT; do [ -e "$folder/$f" ] || { echo "no $f in $folder" >&2; exit 2; }; done
 deco=/usr/libexec/xscreensaver/deco
 [ -x "$deco" ] || { echo "no $deco: install xscreensaver-data" >&2; exit 2; }
+
+seeded=$(dirname "$folder")/bench/kelpo_seeded_window_show
+if [ -n "$seed" ] && [ ! -x "$seeded" ]; then echo "no $seeded: build the benchmarks" >&2; exit 2; fi
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -61,14 +70,15 @@ perf stat -e task-clock -- true >/dev/null 2>&1 && use_perf=1
 probes=()
 events=
 probe_program() {
+  local program=${1:-$work/KELPO/KELPO.EXE}
   for probe in "${probes[@]}"; do perf probe -q -d "$probe" >/dev/null 2>&1 || true; done
   probes=()
   events=
   [ -n "$use_perf" ] && [ "$(id -u)" = 0 ] || return 0
   local address
-  address=$(nm "$work/KELPO/KELPO.EXE" 2>/dev/null | awk '/ _ZN5kelpo15WindowPresenter8HandOverEv$/ { print "0x" $1 }')
+  address=$(nm "$program" 2>/dev/null | awk '/ _ZN5kelpo15WindowPresenter8HandOverEv$/ { print "0x" $1 }')
   [ -n "$address" ] || return 0
-  perf probe -q -x "$work/KELPO/KELPO.EXE" -a "kelpo_bench:present=$address%return" >/dev/null 2>&1 || return 0
+  perf probe -q -x "$program" -a "kelpo_bench:present=$address%return" >/dev/null 2>&1 || return 0
   probes=(kelpo_bench:present__return)
   events=kelpo_bench:present__return
 }
@@ -139,15 +149,23 @@ echo "|---|---|---|---|---|---|---|---|"
 
 cp -r "$folder" "$work/KELPO"
 cd "$work/KELPO"
-probe_program
+# What runs the show: KELPO.EXE, or its seeded twin.
+show=(./KELPO.EXE)
+name=KELPO.EXE
+if [ -n "$seed" ]; then
+  cp "$seeded" "$work/seeded"
+  show=("$work/seeded" "$seed")
+  name="KELPO.EXE, the show of seed $seed"
+fi
+probe_program "${show[0]}"
 start_ns=$(date +%s%N)
 # As started from the desktop, with no terminal: one started from a
 # terminal also looks at the terminal's keys every 50 ms.
-setsid ./KELPO.EXE >/dev/null 2>"$work/kelpo.err" </dev/null &
+setsid "${show[@]}" >/dev/null 2>"$work/kelpo.err" </dev/null &
 pid=$!
 window=$(wait_window '^KELPO$') || { echo "the window did not open" >&2; cat "$work/kelpo.err" >&2; exit 1; }
 mapped_ns=$(date +%s%N)
-measure "KELPO.EXE" "$window" "task-clock,context-switches${events:+,$events}"
+measure "$name" "$window" "task-clock,context-switches${events:+,$events}"
 xdotool key --window "$window" End 2>/dev/null || true
 sleep 0.5
 xdotool key --window "$window" space 2>/dev/null || true
@@ -178,10 +196,10 @@ if command -v weston >/dev/null; then
   done
   if [ -n "$weston_window" ]; then
     (cd "$work/KELPO" && exec env -u DISPLAY XDG_RUNTIME_DIR="$work/run" WAYLAND_DISPLAY=wayland-kelpo \
-       setsid ./KELPO.EXE >/dev/null 2>"$work/kelpo-wayland.err" </dev/null) &
+       setsid "${show[@]}" >/dev/null 2>"$work/kelpo-wayland.err" </dev/null) &
     pid=$!
     sleep 1
-    measure "KELPO.EXE on Wayland (renderer; weston's output)" "$weston_window"
+    measure "$name on Wayland (renderer; weston's output)" "$weston_window"
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
     pid=
