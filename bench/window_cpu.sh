@@ -22,8 +22,8 @@
 # folder), which is KELPO.EXE but for its clock. Needs Xvfb,
 # xdotool and xscreensaver-data (bash setup.sh test installs them); with
 # weston installed, also KELPO.EXE on a pure Wayland desktop (weston nested
-# in the same Xvfb), where the window is presented through SDL's renderer
-# rather than its window surface: its server column is Xvfb and weston.
+# in the same Xvfb), where the picture goes into buffers shared with the
+# compositor: its server column is Xvfb and weston.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../tests/e2e/virtual_display.sh"
 
@@ -182,7 +182,7 @@ kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
 pid=
 
-# The same show on a pure Wayland desktop, presented through the renderer.
+# The same show on a pure Wayland desktop, in buffers shared with weston.
 if command -v weston >/dev/null; then
   mkdir -m 700 "$work/run"
   XDG_RUNTIME_DIR="$work/run" weston --backend=x11-backend.so --use-pixman --idle-time=0 \
@@ -199,7 +199,7 @@ if command -v weston >/dev/null; then
        setsid "${show[@]}" >/dev/null 2>"$work/kelpo-wayland.err" </dev/null) &
     pid=$!
     sleep 1
-    measure "$name on Wayland (renderer; weston's output)" "$weston_window"
+    measure "$name on Wayland (weston's output)" "$weston_window"
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
     pid=

@@ -55,7 +55,11 @@ bool WindowPresenter::Open() {
 bool WindowPresenter::ChooseWayToPresent() {
   // On X11 the canvas is made at the first present (shared with the server
   // where it can be, else SDL's window surface).
-  if (x_display_ != nullptr || SDL_GetWindowSurface(window_) != nullptr) return true;
+  if (x_display_ != nullptr) return true;
+  PixelSize size;
+  SDL_GetWindowSize(window_, &size.width, &size.height);
+  wayland_ = wayland_canvas_.Make(window_, size) != nullptr;
+  if (wayland_ || SDL_GetWindowSurface(window_) != nullptr) return true;
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   return renderer_ != nullptr;
 }
@@ -77,6 +81,8 @@ bool WindowPresenter::Adopt(uintptr_t window_id) {
 
 void WindowPresenter::Close() {
   shm_canvas_.Free();
+  wayland_canvas_.Free();
+  wayland_ = false;
   if (own_canvas_ != nullptr) SDL_FreeSurface(own_canvas_);
   own_canvas_ = nullptr;
   canvas_ = surface_ = nullptr;
@@ -169,10 +175,10 @@ bool WindowPresenter::PrepareRenderer(PixelSize screen) {
 
 bool WindowPresenter::Prepare(PixelSize screen) {
   if (renderer_ != nullptr) return PrepareRenderer(screen);
-  if (x_display_ != nullptr) {
+  if (x_display_ != nullptr || wayland_) {
     PixelSize size;
     SDL_GetWindowSize(window_, &size.width, &size.height);
-    if (SDL_Surface* canvas = shm_canvas_.Make(window_, size)) {
+    if (SDL_Surface* canvas = wayland_ ? wayland_canvas_.Make(window_, size) : shm_canvas_.Make(window_, size)) {
       if (own_canvas_ != nullptr) SDL_FreeSurface(own_canvas_);
       own_canvas_ = nullptr;
       surface_ = nullptr;
@@ -183,6 +189,8 @@ bool WindowPresenter::Prepare(PixelSize screen) {
       invalid_ = false;
       return true;
     }
+    // Tried again at the next present.
+    if (wayland_) return false;
   }
   surface_ = SDL_GetWindowSurface(window_);
   if (surface_ == nullptr) return false;
@@ -235,6 +243,7 @@ void WindowPresenter::Show(const uint32_t* screen_rgb, PixelSize screen,
 }
 
 bool WindowPresenter::HandOver() {
+  if (wayland_) return wayland_canvas_.Put(rects_);
   if (shm_canvas_.Canvas() != nullptr) {
     shm_canvas_.Put(rects_);
     return true;

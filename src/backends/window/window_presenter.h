@@ -6,15 +6,16 @@
 // hands the changed rectangles over without waiting for the server (see
 // XShmCanvas), in its own window as in a screen saver's; where the server
 // cannot share memory, it draws through SDL's window surface with SDL's
-// framebuffer acceleration off. Both measured far cheaper than SDL's renderer (software
-// OpenGL where there is no GPU) for the small changes a show makes from
-// frame to frame, and an image request that carries its pixels over the
-// connection cost more than either. Where the window has no surface (SDL has
-// no framebuffer of its own on Wayland) it presents through an SDL renderer
-// instead: the same picture painted into a canvas of its own, the changed
-// rectangles streamed into a texture of the window's size. Which is taken is
-// decided by what works when the window opens, not by the name of the video
-// driver.
+// framebuffer acceleration off. On Wayland it paints into a canvas of its
+// own and copies the changed rectangles into buffers shared with the
+// compositor (see WaylandCanvas). These measured far cheaper than SDL's
+// renderer (software OpenGL where there is no GPU) for the small changes a
+// show makes from frame to frame, and an image request that carries its
+// pixels over the connection cost more than either. Where none of them
+// works it presents through an SDL renderer instead: the same picture
+// painted into a canvas of its own, the changed rectangles streamed into a
+// texture of the window's size. Which is taken is decided by what works
+// when the window opens, not by the name of the video driver.
 #pragma once
 
 #include <SDL.h>
@@ -24,6 +25,7 @@
 
 #include "backends/window/picture_fit.h"
 #include "backends/window/sharp_scaler.h"
+#include "backends/window/wayland_canvas.h"
 #include "backends/window/x_shm_canvas.h"
 
 namespace kelpo {
@@ -47,6 +49,7 @@ class WindowPresenter {
   // The display went away: the window is let go without a word to it.
   void Abandon() {
     shm_canvas_.Forget();
+    wayland_canvas_.Forget();
     window_ = nullptr;
     Close();
   }
@@ -65,8 +68,8 @@ class WindowPresenter {
   void Show(const uint32_t* screen_rgb, PixelSize screen, const std::vector<PixelRect>& changed);
 
  private:
-  // The window surface where the window has one, else a renderer; false
-  // when neither works.
+  // The shared canvas of X11 or Wayland, else the window surface where the
+  // window has one, else a renderer; false when none works.
   bool ChooseWayToPresent();
   // Takes the window's surface (or the renderer's output) and size afresh,
   // blacks it, lays out the picture.
@@ -98,6 +101,9 @@ class WindowPresenter {
   SDL_Surface* own_canvas_ = nullptr;
   // On X11 where it can be had: the canvas shared with the server.
   XShmCanvas shm_canvas_;
+  // On Wayland where it can be had: the canvas handed to the compositor in
+  // shared buffers.
+  WaylandCanvas wayland_canvas_;
   ChannelShifts shifts_;
   SharpScaler scaler_;
   bool invalid_ = true;
@@ -109,6 +115,8 @@ class WindowPresenter {
   void* x_display_ = nullptr;
   unsigned long x_window_ = 0;
   bool x_window_ours_ = false;
+  // Shown through wayland_canvas_.
+  bool wayland_ = false;
   std::vector<SDL_Rect> rects_;
 };
 

@@ -3,7 +3,11 @@
 # nested in a virtual X display (Xvfb), and KELPO.EXE started with only
 # WAYLAND_DISPLAY set, so that no X connection is open to it. Looked at from
 # outside through weston's own X window:
-#   - the title banners show in their blues and oranges
+#   - the title banners show in their blues and oranges, through buffers
+#     shared with the compositor (not OpenGL)
+#   - the still titles look the same at every look, and the maker banner
+#     goes when they end: the buffers the compositor takes in turn each get
+#     the changes of the frames they missed
 #   - End typed into weston's window ends the show with the exit report in
 #     the terminal
 #
@@ -67,22 +71,36 @@ wait_pane() {
 }
 
 # The banners stand for 4 s: the version banner's blue 000092 (attribute 46)
-# and the maker banner's orange F38A00 (attribute 136) on some row of
-# weston's window.
-height=$(xdotool getwindowgeometry "$weston_window" | awk '/Geometry/ { split($2, s, "x"); print s[2] }')
-found_blue=
-found_orange=
-for _ in $(seq 20); do
-  for y in $(seq 0 2 $((height - 1))); do
-    colours=$("$probe" colours "$weston_window" "$y" 2>/dev/null)
-    grep -q '^000092$' <<<"$colours" && found_blue=1
-    grep -q '^F38A00$' <<<"$colours" && found_orange=1
-  done
-  [ -n "$found_blue" ] && [ -n "$found_orange" ] && break
+# and the maker banner's orange F38A00 (attribute 136) on weston's screen.
+version_row=-1 maker_row=-1
+for _ in $(seq 50); do
+  read -r version_row maker_row < <("$probe" first-rows "$weston_window" 000092 F38A00 | tr '\n' ' ')
+  [ "$version_row" -ge 0 ] && [ "$maker_row" -ge 0 ] && break
   sleep 0.2
 done
-[ -n "$found_blue" ] || fail "no version banner in 000092 on weston's screen"
-[ -n "$found_orange" ] || fail "no maker banner in F38A00 on weston's screen"
+if [ "$version_row" -lt 0 ] || [ "$maker_row" -lt 0 ]; then
+  fail "no banners in 000092 and F38A00 on weston's screen (rows '$version_row', '$maker_row')"
+else
+  kelpo_pid=$(pgrep -P "$(tmux -L "$socket" display -p '#{pane_pid}')" -x KELPO.EXE)
+  grep -q 'memfd:kelpo-canvas' "/proc/$kelpo_pid/maps" 2>/dev/null ||
+    fail "the picture does not go through buffers shared with the compositor"
+  # The titles stand still: each look shows both banners where they were,
+  # where a buffer that missed a frame's changes would show one without the
+  # other, or neither.
+  for _ in 1 2 3 4 5; do
+    sleep 0.2
+    read -r version_now maker_now < <("$probe" first-rows "$weston_window" 000092 F38A00 | tr '\n' ' ')
+    [ "$version_now" = "$version_row" ] && [ "$maker_now" = "$maker_row" ] ||
+      { fail "a look at the still titles shows the banners at rows '$version_now', '$maker_now'"; break; }
+  done
+  now_row=$maker_row
+  for _ in $(seq 100); do
+    now_row=$("$probe" first-rows "$weston_window" F38A00)
+    [ "$now_row" != "$maker_row" ] && break
+    sleep 0.2
+  done
+  [ "$now_row" != "$maker_row" ] || fail "the maker banner stays on weston's screen where the show went on"
+fi
 
 xdotool key --window "$weston_window" End
 wait_pane "Terminated at" || fail "End did not bring the exit report to the terminal"
