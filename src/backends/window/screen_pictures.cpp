@@ -1,6 +1,8 @@
 #include "backends/window/screen_pictures.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 
 #include "pc/graphics_screen.h"
 #include "pc/text_colours.h"
@@ -56,18 +58,25 @@ void GraphicsPicture::Update(GraphicsScreen& screen, bool everything,
       // the rectangle around what is new (about half of what the tiles
       // cover, in the default show).
       int left = area.x + area.width, right = area.x, top = -1, bottom = -1;
+      std::array<uint32_t, kScreenWidth> row;
       for (int y = area.y; y < area.y + area.height; ++y) {
-        uint32_t* out = &rgb_[y * kScreenWidth];
-        const uint8_t* in = &pixels[y * kScreenWidth];
-        for (int x = area.x; x < area.x + area.width; ++x) {
-          const uint32_t rgb = colours_[in[x]];
-          if (out[x] == rgb) continue;
-          out[x] = rgb;
-          left = std::min(left, x);
-          right = std::max(right, x + 1);
-          if (top < 0) top = y;
-          bottom = y + 1;
-        }
+        uint32_t* out = &rgb_[y * kScreenWidth + area.x];
+        const uint8_t* in = &pixels[y * kScreenWidth + area.x];
+        // The row's new colours first, then where they differ from the old:
+        // loops without a branch per pixel.
+        for (int x = 0; x < area.width; ++x) row[x] = colours_[in[x]];
+        const uint32_t* begin = row.data();
+        const uint32_t* end = begin + area.width;
+        const uint32_t* from = std::mismatch(begin, end, out).first;
+        if (from == end) continue;
+        const uint32_t* to = std::mismatch(std::reverse_iterator(end), std::reverse_iterator(from),
+                                           std::reverse_iterator(out + area.width))
+                                 .first.base();
+        std::copy(from, to, out + (from - begin));
+        left = std::min(left, area.x + static_cast<int>(from - begin));
+        right = std::max(right, area.x + static_cast<int>(to - begin));
+        if (top < 0) top = y;
+        bottom = y + 1;
       }
       if (everything) {
         AddArea(changed, area);
