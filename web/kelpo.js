@@ -1,6 +1,6 @@
 // KELPO in a web page: loads kelpo.wasm, keeps the program's folder (the
 // data files the site ships, and what the program keeps in localStorage),
-// runs the program a display frame at a time and paints its screen on a
+// runs the program a frame at a time and paints its screen on a
 // canvas. Works without a page too (node): Kelpo.load and run() alone.
 
 // The run pauses inside kelpo.wasm and goes on from there: binaryen's
@@ -295,8 +295,8 @@ export class Kelpo {
   }
 }
 
-// Paces the run by the page's display frames, as a frame would show it at
-// 60 frames a second, and asks for no frame that would show nothing new.
+// Paces the run in frames by the page's clock, as a display would show it
+// at 60 frames a second, and asks for no frame that would show nothing new.
 //
 // A frame runs the program up to the frame's moment and paints what
 // changed. A frame that changed nothing starts a still (a delay, a held
@@ -327,7 +327,7 @@ export class FramePacer {
     this.kept = null;
   }
 
-  // A display frame at the page's clock now (ms). Returns the area to paint
+  // A frame at the page's clock now (ms). Returns the area to paint
   // now (null: none) and the page's clock when the next frame is due (null
   // when the run has ended).
   frame(now) {
@@ -442,7 +442,7 @@ async function startPage() {
   const params = new URLSearchParams(location.search);
   const canvas = document.getElementById('screen');
   const note = document.getElementById('note');
-  const context = canvas.getContext('2d', { alpha: false });
+  const context = canvas.getContext('2d', { alpha: false, desynchronized: true });
   const [wasm, font, jokes, message] = await Promise.all(
     ['kelpo.wasm', 'vga.font', 'KELPO.DAT', 'KELPO.ADV'].map(fetchBytes));
   const seed = params.has('seed') ? Number.parseInt(params.get('seed'), 10) : null;
@@ -488,20 +488,24 @@ async function startPage() {
   }
 
   const pacer = new FramePacer(kelpo);
-  // The next frame is asked for at once while the picture changes; through
-  // a still, a timer asks for it half a frame before it is due. A hidden
-  // tab gets no frames, so neither runs the program.
+  // Each frame is run by a timer set for the moment it is due, not by the
+  // browser's animation frames: a page that asks for those has the browser
+  // lay out and composite the whole page at each of them, which costs it
+  // several times what the program does. The desynchronized canvas hands
+  // each painted picture to the display on its own, so a frame costs the
+  // browser one picture shown and nothing else. A hidden tab runs no timer,
+  // so neither runs the program; the first frame after it shows goes on
+  // from where the program stood.
   let timer = null;
-  let frameAsked = false;
-  const askFrame = () => {
-    if (!frameAsked) requestAnimationFrame(frame);
-    frameAsked = true;
+  const askFrame = (waitMs = 0) => {
+    if (timer !== null) clearTimeout(timer);
+    timer = document.hidden ? null : setTimeout(frame, Math.max(waitMs, 0));
   };
-  const frame = (now) => {
-    frameAsked = false;
+  const frame = () => {
+    timer = null;
     let next;
     try {
-      next = pacer.frame(now);
+      next = pacer.frame(performance.now());
     } catch (error) {
       // The run cannot go on (kelpo.wasm stopped): say so, keep the picture.
       note.textContent = `KELPO stopped: ${error.message ?? error}`;
@@ -513,26 +517,17 @@ async function startPage() {
       document.body.dataset.state = 'ended';
       return;
     }
-    const waitMs = next.dueMs - performance.now() - FramePacer.kFrameMs / 2;
-    if (waitMs <= FramePacer.kFrameMs) {
-      askFrame();
-    } else {
-      timer = setTimeout(() => {
-        timer = null;
-        askFrame();
-      }, waitMs);
-    }
+    askFrame(next.dueMs - performance.now());
   };
+  document.addEventListener('visibilitychange', () => {
+    if (document.body.dataset.state === 'running') askFrame();
+  });
   // Input reaches the run at the frame it came in, and the frame after it
   // shows what it did.
   const input = (code, down) => {
     if (document.body.dataset.state !== 'running') return false;
     pacer.beforeInput(performance.now());
     const taken = kelpo.key(code, down);
-    if (timer !== null) {
-      clearTimeout(timer);
-      timer = null;
-    }
     askFrame();
     return taken;
   };

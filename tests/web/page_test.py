@@ -41,6 +41,21 @@ def read_text_screen(picture, font):
     return lines
 
 
+# Counts the page's timer and frame callbacks that run while it is hidden:
+# a hidden page that wakes at all costs something, even where what it runs
+# draws nothing.
+COUNT_HIDDEN_WAKE_UPS = """(() => {
+  globalThis.hiddenWakeUps = 0;
+  for (const name of ['setTimeout', 'setInterval', 'requestAnimationFrame']) {
+    const ask = globalThis[name];
+    globalThis[name] = (callback, ...rest) => ask((...args) => {
+      if (document.hidden) ++globalThis.hiddenWakeUps;
+      return callback(...args);
+    }, ...rest);
+  }
+})()"""
+
+
 def times_used(browser, font):
     """The count the exit report shows after End is pressed."""
     browser.wait_for("document.body.dataset.state === 'running'")
@@ -127,7 +142,10 @@ def main():
 
     def hidden_page_draws_nothing():
         # Seed 4242 draws all the time from the end of the titles (4 s) on.
+        browser.call("Page.enable")
+        hook = browser.call("Page.addScriptToEvaluateOnNewDocument", source=COUNT_HIDDEN_WAKE_UPS)
         browser.open(site.url + "?seed=4242")
+        browser.call("Page.removeScriptToEvaluateOnNewDocument", identifier=hook["identifier"])
         browser.wait_for("document.body.dataset.firstPictureMs !== undefined")
         browser.wait_for("performance.now() > Number(document.body.dataset.firstPictureMs) + 4500")
         canvas = "document.getElementById('screen').toDataURL()"
@@ -138,6 +156,8 @@ def main():
         hidden_picture = browser.evaluate(canvas)
         browser.wait_for(f"performance.now() > {browser.evaluate('performance.now()')} + 1500")
         assert browser.evaluate(canvas) == hidden_picture, "the hidden page drew"
+        wake_ups = browser.evaluate("hiddenWakeUps")
+        assert wake_ups == 0, f"the hidden page woke {wake_ups} times"
         browser.call("Target.closeTarget", targetId=other)
         browser.wait_for("document.visibilityState === 'visible'", seconds=5)
         browser.wait_for(f"{canvas} !== {json.dumps(hidden_picture)}")
