@@ -4,20 +4,24 @@ headless chromium (browser, renderer, GPU process) together, over SECONDS of
 show in a 960 x 720 page, as a percentage of one core, with the frames a
 second the page painted; beside it, in the same run, the window's cost of
 the same show (bench/window_cpu.sh's KELPO.EXE row: the program and the X
-server together), and the browser's own floor: a bare frame loop on the same
-canvas that paints nothing, and one that paints one row at every frame,
-from which follows what the browser alone costs for as many painted frames
-as the show painted. Also how long after the page began to load its first
+server together), and the browser's own floor for each way a page can
+present its pictures: a bare frame loop on the same canvas that paints
+nothing, and loops that paint one row at every turn, paced by the browser's
+animation frames or by a timer at the show's painted frames a second, on a
+plain or a desynchronized canvas, in the page or in a worker (an
+OffscreenCanvas). Also how long after the page began to load its first
 picture was painted.
 
   /usr/bin/python3 bench/page_cpu.py [SITE_DIR] [SECONDS] [PROGRAM_FOLDER] [SEED]
 
-SITE_DIR is a built site (default build-web/site, from bash setup.sh web);
-PROGRAM_FOLDER a built program folder for the window's row (default
+SITE_DIR is a built site (default build-web/site, from bash setup.sh web),
+or several separated by commas, each a row (the loops' timers follow the
+first); PROGRAM_FOLDER a built program folder for the window's row (default
 build/KELPO; no window row when it is missing). The show is random, as the
 window's is; with SEED the page replays the show of that seed (?seed=SEED),
-the same in every run, to set one version of the page beside another. Chromium runs as the page's
-tests run it (tests/web/devtools.py): headless, software compositing.
+the same in every run, to set one version of the page beside another.
+Chromium runs as the page's tests run it (tests/web/devtools.py): headless,
+software compositing.
 Needs chromium, python3-websocket and python3-pil, and for the window's row
 what bench/window_cpu.sh needs (bash setup.sh test installs them all).
 """
@@ -51,42 +55,96 @@ def process_tree(root):
 
 
 def cpu_ticks(pids):
-    """User and system CPU time of the processes, in clock ticks."""
-    total = 0
+    """User and system CPU time of the processes, in clock ticks, by
+    chromium's kind of process: 'renderer' (the page's), 'gpu-process'
+    (which composites and draws the browser's pictures) and the rest."""
+    ticks = {"renderer": 0, "gpu-process": 0, "rest": 0}
     for pid in pids:
         try:
+            with open(f"/proc/{pid}/cmdline") as f:
+                words = f.read().replace("\0", " ").split()
             with open(f"/proc/{pid}/stat") as f:
                 fields = f.read().rsplit(")", 1)[1].split()
-            total += int(fields[11]) + int(fields[12])
         except OSError:
-            pass
-    return total
+            continue
+        kind = next((word[len("--type="):] for word in words if word.startswith("--type=")), "rest")
+        ticks[kind if kind in ticks else "rest"] += int(fields[11]) + int(fields[12])
+    return ticks
 
 
-# The browser's floor: the same canvas, scaled the same, and a frame loop
-# that paints nothing; and one that paints one row of the canvas at every
-# frame, what any page that shows a change at each frame costs at least.
+# The browser's floor: the same canvas, scaled the same, and a loop that
+# paints one row of it at each turn (or nothing), what any page that shows
+# a change at each frame costs at least; each way of presenting a picture
+# that the page could take is one variant. PAINTS: whether it paints; PACING:
+# 'frames' (each of the browser's animation frames) or 'timer' (a timer
+# every INTERVAL_MS); OPTIONS: the 2D context's; WORKER: whether the canvas
+# is handed to a worker (an OffscreenCanvas) that paints it on its own.
+# Each loop counts its paints in benchPaints().
 FRAME_LOOP = """<!DOCTYPE html>
 <html><body style="margin:0;background:#000;display:flex;justify-content:center">
 <canvas width="320" height="200"
   style="width:960px;height:720px;image-rendering:pixelated;will-change:transform"></canvas>
-<script>
-document.body.dataset.state = 'running';
-const context = document.querySelector('canvas').getContext('2d', { alpha: false });
-const image = new ImageData(320, 200);
-let n = 0;
-const frame = () => {
-  if (PAINTS) {
-    image.data[(n % 200) * 320 * 4] = n & 255;
-    image.data[(n % 200) * 320 * 4 + 3] = 255;
-    context.putImageData(image, 0, 0, 0, n % 200, 320, 1);
+<script id="loop">
+const loop = (canvas, post) => {
+  const context = canvas.getContext('2d', OPTIONS);
+  const image = new ImageData(320, 200);
+  let n = 0;
+  const paint = () => {
+    if (PAINTS) {
+      image.data[(n % 200) * 320 * 4] = n & 255;
+      image.data[(n % 200) * 320 * 4 + 3] = 255;
+      context.putImageData(image, 0, 0, 0, n % 200, 320, 1);
+      post(++n);
+    }
+  };
+  if ('PACING' === 'timer') {
+    setInterval(paint, INTERVAL_MS);
+  } else {
+    const frame = () => {
+      paint();
+      requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
   }
-  ++n;
-  requestAnimationFrame(frame);
 };
-requestAnimationFrame(frame);
+</script>
+<script>
+let paints = 0;
+globalThis.benchPaints = () => paints;
+const canvas = document.querySelector('canvas');
+if (WORKER) {
+  // The worker tells its paints once a second, so as not to wake the page
+  // at each.
+  const code = `${document.getElementById('loop').textContent}
+    let told = 0, count = 0;
+    setInterval(() => { if (count !== told) postMessage(told = count); }, 1000);
+    onmessage = (event) => loop(event.data, (n) => { count = n; });`;
+  const worker = new Worker(URL.createObjectURL(new Blob([code], { type: 'text/javascript' })));
+  worker.onmessage = (event) => { paints = event.data; };
+  const offscreen = canvas.transferControlToOffscreen();
+  worker.postMessage(offscreen, [offscreen]);
+} else {
+  loop(canvas, (n) => { paints = n; });
+}
+document.body.dataset.state = 'running';
 </script></body></html>
 """
+
+# The loops: (what the row says, PAINTS, PACING, OPTIONS, WORKER). Timer
+# loops paint at the show's painted frames a second; frame loops at every
+# frame, their cost then taken at the show's rate.
+LOOPS = [
+    ("a bare frame loop on the same canvas, painting nothing", False, "frames", "{ alpha: false }", False),
+    ("a frame loop painting one row at every frame", True, "frames", "{ alpha: false }", False),
+    ("a timer painting one row", True, "timer", "{ alpha: false }", False),
+    ("a timer painting one row, desynchronized canvas", True, "timer",
+     "{ alpha: false, desynchronized: true }", False),
+    ("a worker's timer painting one row of an OffscreenCanvas", True, "timer", "{ alpha: false }", True),
+    ("a worker's timer painting one row of an OffscreenCanvas, desynchronized", True, "timer",
+     "{ alpha: false, desynchronized: true }", True),
+    ("a worker's frame loop painting one row of an OffscreenCanvas at every frame", True, "frames",
+     "{ alpha: false }", True),
+]
 
 # Counts the page's paints (putImageData calls) without changing the page.
 COUNT_PAINTS = """(() => {
@@ -100,15 +158,17 @@ COUNT_PAINTS = """(() => {
 })()"""
 
 
-def measure(folder, seconds, query=""):
+def measure(folder, seconds, query="", count_paints=True):
     """The CPU (% of one core) of chromium's processes while the page in
-    folder runs (with the query string query), its paints a second, and
-    when its first picture came (ms from the page's start, or None)."""
+    folder runs, by cpu_ticks' kinds, (with the query string query), its paints a second, and
+    when its first picture came (ms from the page's start, or None).
+    count_paints: count the page's paints (else the page counts its own)."""
     site = Site(folder)
     browser = Browser(viewport=(960, 720))
     try:
         browser.call("Page.enable")
-        browser.call("Page.addScriptToEvaluateOnNewDocument", source=COUNT_PAINTS)
+        if count_paints:
+            browser.call("Page.addScriptToEvaluateOnNewDocument", source=COUNT_PAINTS)
         browser.open(site.url + query)
         browser.wait_for("document.body.dataset.state === 'running'")
         # The browser's own start-up work settles first.
@@ -123,16 +183,22 @@ def measure(folder, seconds, query=""):
         browser.close()
         site.close()
     wall_s = end_s - start_s
-    cpu = 100 * (end_ticks - start_ticks) / os.sysconf("SC_CLK_TCK") / wall_s
+    cpu = {kind: 100 * (end_ticks[kind] - start_ticks[kind]) / os.sysconf("SC_CLK_TCK") / wall_s
+           for kind in end_ticks}
     return cpu, (end_paints - start_paints) / wall_s, first_picture_ms
 
 
-def frame_loop(paints, seconds):
-    """measure() of FRAME_LOOP, painting or not."""
+def frame_loop(loop, seconds, paints_per_s):
+    """measure() of FRAME_LOOP as one of LOOPS sets it, a timer's at
+    paints_per_s."""
+    _, paints, pacing, options, worker = loop
+    page = (FRAME_LOOP.replace("PAINTS", "true" if paints else "false").replace("PACING", pacing)
+            .replace("OPTIONS", options).replace("WORKER", "true" if worker else "false")
+            .replace("INTERVAL_MS", f"{1000 / max(paints_per_s, 1):.1f}"))
     with tempfile.TemporaryDirectory() as folder:
         with open(os.path.join(folder, "index.html"), "w") as f:
-            f.write(FRAME_LOOP.replace("PAINTS", "true" if paints else "false"))
-        return measure(folder, seconds)
+            f.write(page)
+        return measure(folder, seconds, count_paints=False)
 
 
 def window_row(program_folder, seconds):
@@ -152,32 +218,41 @@ def window_row(program_folder, seconds):
 
 
 def main():
-    site_folder = sys.argv[1] if len(sys.argv) > 1 else "build-web/site"
+    site_folders = (sys.argv[1] if len(sys.argv) > 1 else "build-web/site").split(",")
     seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 20
     program_folder = sys.argv[3] if len(sys.argv) > 3 else "build/KELPO"
     query = f"?seed={int(sys.argv[4])}" if len(sys.argv) > 4 else ""
-    show_cpu, show_paints, first_picture_ms = measure(site_folder, seconds, query)
-    bare_cpu, _, _ = frame_loop(False, seconds)
-    painting_cpu, painting_paints, _ = frame_loop(True, seconds)
+    shows = [(folder, *measure(folder, seconds, query)) for folder in site_folders]
+    show_paints = shows[0][2]
+    loops = [(loop, *frame_loop(loop, seconds, show_paints)) for loop in LOOPS]
     window = window_row(program_folder, seconds)
-    floor_cpu = painting_cpu * show_paints / painting_paints
     print(f"{seconds:g} s of each, a 960x720 page in chromium {' '.join(CHROMIUM_FLAGS)}, {os.cpu_count()} cores")
     print()
-    print("| | CPU of one core | painted frames/s |")
-    print("|---|---|---|")
+    print("| | CPU of one core | renderer / GPU process / rest | painted frames/s |")
+    print("|---|---|---|---|")
+
+    def row(name, cpu, paints, scale=1):
+        split = " / ".join(f"{cpu[kind] * scale:.2f}" for kind in ("renderer", "gpu-process", "rest"))
+        print(f"| {name} | {sum(cpu.values()) * scale:.2f}% | {split} | {paints} |")
+
     shown = f"the show of seed {query[6:]}" if query else "the show"
-    print(f"| {shown} in the page (chromium's processes together) | {show_cpu:.2f}% | {show_paints:.1f} |")
-    print(f"| a bare frame loop on the same canvas, painting nothing | {bare_cpu:.2f}% | 0 |")
-    print(f"| a frame loop painting one row at every frame | {painting_cpu:.2f}% | {painting_paints:.1f} |")
-    print(f"| that loop's cost at the show's {show_paints:.1f} painted frames/s | {floor_cpu:.2f}% | |")
+    for folder, cpu, paints, _ in shows:
+        where = f" ({folder})" if len(shows) > 1 else ""
+        row(f"{shown} in the page{where}", cpu, f"{paints:.1f}")
+    for (name, *_), cpu, paints, _ in loops:
+        row(name, cpu, f"{paints:.1f}")
+        if paints > 1.5 * show_paints:
+            row(f"that loop's cost at the show's {show_paints:.1f} painted frames/s", cpu, "",
+                show_paints / paints)
     if window:
         print(f"| the show in a {window['window']} window (program {window['program']} + X server"
-              f" {window['X server']}; {window['wake-ups/s']} wake-ups/s) | {window['together']} |"
+              f" {window['X server']}; {window['wake-ups/s']} wake-ups/s) | {window['together']} | |"
               f" {window.get('presents/s', '')} |")
     else:
         print(f"(no {program_folder}/KELPO.EXE: no window row)")
     print()
-    print(f"The page's first picture came {first_picture_ms} ms after it began to load.")
+    for folder, _, _, first_picture_ms in shows:
+        print(f"The page's first picture ({folder}) came {first_picture_ms} ms after it began to load.")
 
 
 if __name__ == "__main__":
