@@ -6,8 +6,8 @@ second the page painted; beside it, in the same run, the window's cost of
 the same show (bench/window_cpu.sh's KELPO.EXE row: the program and the X
 server together), and the browser's own floor for each way a page can
 present its pictures: a bare frame loop on the same canvas that paints
-nothing, and loops that paint one row at every turn, paced by the browser's
-animation frames or by a timer at the show's painted frames a second, on a
+nothing, and loops that paint one row as many times a second as the show
+painted frames, paced by the browser's animation frames or by a timer, on a
 plain or a desynchronized canvas, in the page or in a worker (an
 OffscreenCanvas). Also how long after the page began to load its first
 picture was painted.
@@ -73,13 +73,14 @@ def cpu_ticks(pids):
 
 
 # The browser's floor: the same canvas, scaled the same, and a loop that
-# paints one row of it at each turn (or nothing), what any page that shows
-# a change at each frame costs at least; each way of presenting a picture
+# paints one row of it every INTERVAL_MS (or nothing), what any page that
+# shows as many changes costs at least; each way of presenting a picture
 # that the page could take is one variant. PAINTS: whether it paints; PACING:
-# 'frames' (each of the browser's animation frames) or 'timer' (a timer
-# every INTERVAL_MS); OPTIONS: the 2D context's; WORKER: whether the canvas
-# is handed to a worker (an OffscreenCanvas) that paints it on its own.
-# Each loop counts its paints in benchPaints().
+# 'frames' (the browser's animation frames, each asked for, a row painted
+# at those that fall due) or 'timer' (a timer every INTERVAL_MS); OPTIONS:
+# the 2D context's; WORKER: whether the canvas is handed to a worker (an
+# OffscreenCanvas) that paints it on its own. Each loop counts its paints
+# in benchPaints().
 FRAME_LOOP = """<!DOCTYPE html>
 <html><body style="margin:0;background:#000;display:flex;justify-content:center">
 <canvas width="320" height="200"
@@ -100,8 +101,13 @@ const loop = (canvas, post) => {
   if ('PACING' === 'timer') {
     setInterval(paint, INTERVAL_MS);
   } else {
-    const frame = () => {
-      paint();
+    // Every frame asked for, a row painted at those that fall due.
+    let dueMs = 0;
+    const frame = (now) => {
+      if (now >= dueMs) {
+        paint();
+        dueMs = Math.max(dueMs + INTERVAL_MS, now);
+      }
       requestAnimationFrame(frame);
     };
     requestAnimationFrame(frame);
@@ -130,20 +136,20 @@ document.body.dataset.state = 'running';
 </script></body></html>
 """
 
-# The loops: (what the row says, PAINTS, PACING, OPTIONS, WORKER). Timer
-# loops paint at the show's painted frames a second; frame loops at every
-# frame, their cost then taken at the show's rate.
+# The loops: (what the row says, PAINTS, PACING, OPTIONS, WORKER). Those
+# that paint paint at the show's painted frames a second.
 LOOPS = [
     ("a bare frame loop on the same canvas, painting nothing", False, "frames", "{ alpha: false }", False),
-    ("a frame loop painting one row at every frame", True, "frames", "{ alpha: false }", False),
-    ("a timer painting one row", True, "timer", "{ alpha: false }", False),
-    ("a timer painting one row, desynchronized canvas", True, "timer",
+    ("a frame loop painting one row", True, "frames", "{ alpha: false }", False),
+    ("a frame loop painting one row, desynchronized canvas", True, "frames",
      "{ alpha: false, desynchronized: true }", False),
+    ("a timer painting one row", True, "timer", "{ alpha: false }", False),
+    ("a timer painting one row, desynchronized canvas (as the page does)", True, "timer",
+     "{ alpha: false, desynchronized: true }", False),
+    ("a worker's frame loop painting one row of an OffscreenCanvas", True, "frames", "{ alpha: false }", True),
     ("a worker's timer painting one row of an OffscreenCanvas", True, "timer", "{ alpha: false }", True),
     ("a worker's timer painting one row of an OffscreenCanvas, desynchronized", True, "timer",
      "{ alpha: false, desynchronized: true }", True),
-    ("a worker's frame loop painting one row of an OffscreenCanvas at every frame", True, "frames",
-     "{ alpha: false }", True),
 ]
 
 # Counts the page's paints (putImageData calls) without changing the page.
@@ -189,7 +195,7 @@ def measure(folder, seconds, query="", count_paints=True):
 
 
 def frame_loop(loop, seconds, paints_per_s):
-    """measure() of FRAME_LOOP as one of LOOPS sets it, a timer's at
+    """measure() of FRAME_LOOP as one of LOOPS sets it, painting
     paints_per_s."""
     _, paints, pacing, options, worker = loop
     page = (FRAME_LOOP.replace("PAINTS", "true" if paints else "false").replace("PACING", pacing)
@@ -231,9 +237,9 @@ def main():
     print("| | CPU of one core | renderer / GPU process / rest | painted frames/s |")
     print("|---|---|---|---|")
 
-    def row(name, cpu, paints, scale=1):
-        split = " / ".join(f"{cpu[kind] * scale:.2f}" for kind in ("renderer", "gpu-process", "rest"))
-        print(f"| {name} | {sum(cpu.values()) * scale:.2f}% | {split} | {paints} |")
+    def row(name, cpu, paints):
+        split = " / ".join(f"{cpu[kind]:.2f}" for kind in ("renderer", "gpu-process", "rest"))
+        print(f"| {name} | {sum(cpu.values()):.2f}% | {split} | {paints} |")
 
     shown = f"the show of seed {query[6:]}" if query else "the show"
     for folder, cpu, paints, _ in shows:
@@ -241,9 +247,6 @@ def main():
         row(f"{shown} in the page{where}", cpu, f"{paints:.1f}")
     for (name, *_), cpu, paints, _ in loops:
         row(name, cpu, f"{paints:.1f}")
-        if paints > 1.5 * show_paints:
-            row(f"that loop's cost at the show's {show_paints:.1f} painted frames/s", cpu, "",
-                show_paints / paints)
     if window:
         print(f"| the show in a {window['window']} window (program {window['program']} + X server"
               f" {window['X server']}; {window['wake-ups/s']} wake-ups/s) | {window['together']} | |"
