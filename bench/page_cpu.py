@@ -19,7 +19,9 @@ or several separated by commas, each a row (the loops' timers follow the
 first); PROGRAM_FOLDER a built program folder for the window's row (default
 build/KELPO; no window row when it is missing). The show is random, as the
 window's is; with SEED the page replays the show of that seed (?seed=SEED),
-the same in every run, to set one version of the page beside another.
+the same in every run, to set one version of the page beside another, and
+the window shows the same show (bench/window_cpu.sh with the seed, where
+the benchmarks are built beside the program folder).
 Chromium runs as the page's tests run it (tests/web/devtools.py): headless,
 software compositing.
 Needs chromium, python3-websocket and python3-pil, and for the window's row
@@ -207,19 +209,24 @@ def frame_loop(loop, seconds, paints_per_s):
         return measure(folder, seconds, count_paints=False)
 
 
-def window_row(program_folder, seconds):
+def window_row(program_folder, seconds, seed):
     """The window's KELPO.EXE row of bench/window_cpu.sh, by its columns'
-    names, or None when there is no program to run."""
+    names, or None when there is no program to run. With a seed, the window
+    shows the show of that seed too, where the benchmark's seeded twin of
+    KELPO.EXE is built beside the program folder."""
     if not os.path.exists(os.path.join(program_folder, "KELPO.EXE")):
         return None
     script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "window_cpu.sh")
-    output = subprocess.run(["bash", script, program_folder, f"{seconds:g}"], capture_output=True,
-                            text=True, check=True).stdout
+    seeded = os.path.join(os.path.dirname(os.path.abspath(program_folder)), "bench", "kelpo_seeded_window_show")
+    arguments = ["bash", script, program_folder, f"{seconds:g}"]
+    if seed is not None and os.access(seeded, os.X_OK):
+        arguments.append(str(seed))
+    output = subprocess.run(arguments, capture_output=True, text=True, check=True).stdout
     def cells(line):
         return [cell.strip() for cell in line.strip().strip("|").split("|")]
     lines = output.splitlines()
     names = cells(next(line for line in lines if line.startswith("| | window |")))
-    row = cells(next(line for line in lines if line.startswith("| KELPO.EXE |")))
+    row = cells(next(line for line in lines if line.startswith(("| KELPO.EXE |", "| KELPO.EXE, the show of seed"))))
     return dict(zip(names, row))
 
 
@@ -227,11 +234,12 @@ def main():
     site_folders = (sys.argv[1] if len(sys.argv) > 1 else "build-web/site").split(",")
     seconds = float(sys.argv[2]) if len(sys.argv) > 2 else 20
     program_folder = sys.argv[3] if len(sys.argv) > 3 else "build/KELPO"
-    query = f"?seed={int(sys.argv[4])}" if len(sys.argv) > 4 else ""
+    seed = int(sys.argv[4]) if len(sys.argv) > 4 else None
+    query = f"?seed={seed}" if seed is not None else ""
     shows = [(folder, *measure(folder, seconds, query)) for folder in site_folders]
     show_paints = shows[0][2]
     loops = [(loop, *frame_loop(loop, seconds, show_paints)) for loop in LOOPS]
-    window = window_row(program_folder, seconds)
+    window = window_row(program_folder, seconds, seed)
     print(f"{seconds:g} s of each, a 960x720 page in chromium {' '.join(CHROMIUM_FLAGS)}, {os.cpu_count()} cores")
     print()
     print("| | CPU of one core | renderer / GPU process / rest | painted frames/s |")
