@@ -4,7 +4,12 @@
 #   start_virtual_display 1280x1024x24 "$work/xvfb.log" || exit 1
 #
 # sets xvfb_pid (for the caller's clean-up) and exports DISPLAY once the
-# display answers.
+# display answers; and
+#
+#   row=$(first_row_moves "$probe" "$window" F38A00 "$row")
+#
+# waits up to 20 s for the first row of a window in a colour (as x11_probe
+# finds it, -1 for none) to be another than the one given, and prints it.
 #
 # Xvfb picks a display number nobody uses and tells it on a pipe, so runs
 # side by side never meet. It must not reset when its last client leaves: a
@@ -27,4 +32,14 @@ start_virtual_display() {
   done
   echo "the virtual display :$display does not answer" >&2
   return 1
+}
+
+first_row_moves() {
+  local probe=$1 window=$2 colour=$3 row=$4 now=$4
+  for _ in $(seq 100); do
+    now=$("$probe" first-rows "$window" "$colour")
+    [ "$now" != "$row" ] && break
+    sleep 0.2
+  done
+  echo "$now"
 }

@@ -91,12 +91,7 @@ else
     fail "the banners are $distance window rows apart, not a whole multiple of 48"
   fi
   # Half blocks would need 48 cells for that; 25 rows have no room.
-  now_row=$maker_row
-  for _ in $(seq 100); do
-    now_row=$("$probe" first-rows "$window" F38A00)
-    [ "$now_row" != "$maker_row" ] && break
-    sleep 0.2
-  done
+  now_row=$(first_row_moves "$probe" "$window" F38A00 "$maker_row")
   [ "$now_row" != "$maker_row" ] || fail "the maker banner stays where the show went on"
 fi
 

@@ -93,12 +93,7 @@ else
     [ "$version_now" = "$version_row" ] && [ "$maker_now" = "$maker_row" ] ||
       { fail "a look at the still titles shows the banners at rows '$version_now', '$maker_now'"; break; }
   done
-  now_row=$maker_row
-  for _ in $(seq 100); do
-    now_row=$("$probe" first-rows "$weston_window" F38A00)
-    [ "$now_row" != "$maker_row" ] && break
-    sleep 0.2
-  done
+  now_row=$(first_row_moves "$probe" "$weston_window" F38A00 "$maker_row")
   [ "$now_row" != "$maker_row" ] || fail "the maker banner stays on weston's screen where the show went on"
 fi
 
