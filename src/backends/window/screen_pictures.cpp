@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <iterator>
 
 #include "pc/graphics_screen.h"
@@ -36,10 +37,17 @@ void AddArea(std::vector<PixelRect>& changed, PixelRect area) {
 void GraphicsPicture::Update(GraphicsScreen& screen, bool everything,
                              std::vector<PixelRect>& changed) {
   DirtyTiles dirty = screen.TakeDirtyTiles();
+  // Pixels keep their colours unless the palette gave some attribute
+  // another: then every pixel is looked at by its colour, else only those
+  // whose attribute changed.
+  bool recoloured = everything;
   if (screen.TakePaletteChanged() || everything) {
-    dirty.set();
-    for (int a = 0; a < 256; ++a) colours_[a] = PaletteRgb(screen.Colours()[a]);
+    std::array<uint32_t, 256> colours;
+    for (int a = 0; a < 256; ++a) colours[a] = PaletteRgb(screen.Colours()[a]);
+    recoloured |= colours != colours_;
+    colours_ = colours;
   }
+  if (recoloured) dirty.set();
   if (dirty.none()) return;
   const auto& pixels = screen.Pixels();
   for (int tile_row = 0; tile_row < kDirtyRows; ++tile_row) {
@@ -62,6 +70,9 @@ void GraphicsPicture::Update(GraphicsScreen& screen, bool everything,
       for (int y = area.y; y < area.y + area.height; ++y) {
         uint32_t* out = &rgb_[y * kScreenWidth + area.x];
         const uint8_t* in = &pixels[y * kScreenWidth + area.x];
+        uint8_t* was = &attributes_[y * kScreenWidth + area.x];
+        if (!recoloured && std::memcmp(in, was, area.width) == 0) continue;
+        std::memcpy(was, in, area.width);
         // The row's new colours first, then where they differ from the old:
         // loops without a branch per pixel.
         for (int x = 0; x < area.width; ++x) row[x] = colours_[in[x]];

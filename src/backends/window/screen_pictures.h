@@ -27,6 +27,8 @@ class GraphicsPicture {
 
  private:
   std::array<uint32_t, kScreenWidth * kScreenHeight> rgb_{};
+  // The attributes the picture shows, and their colours.
+  std::array<uint8_t, kScreenWidth * kScreenHeight> attributes_{};
   std::array<uint32_t, 256> colours_{};
 };
 

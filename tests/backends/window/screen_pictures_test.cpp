@@ -33,6 +33,9 @@ TEST_F(GraphicsPictureTest, OnlyPixelsWhoseColourChangedBecomeAreas) {
   screen.FillBox(0, 0, 100, 100, 0);
   screen.PlotPixel(10, 9, 4);
   EXPECT_EQ(Update(), (std::vector<PixelRect>{{17, 12, 1, 1}}));
+  // Back to the colour it had two changes ago.
+  screen.PlotPixel(17, 12, 4);
+  EXPECT_EQ(Update(), (std::vector<PixelRect>{{17, 12, 1, 1}}));
   // Shown anew: every tile, changed or not.
   EXPECT_EQ(Update(true), (std::vector<PixelRect>{{0, 0, 320, 200}}));
 }
@@ -46,6 +49,9 @@ TEST_F(GraphicsPictureTest, APaletteChangeRecoloursWhatShowsTheColour) {
   EXPECT_EQ(At(319, 199), 0xFF0082u);
   screen.FillBox(40, 50, 41, 52, 9);
   Update();
+  // A palette entry set to the colour it has.
+  screen.SetPaletteEntry(7, 63, 0, 32);
+  EXPECT_TRUE(Update().empty());
   // A colour only that box shows, and one the screen does not show.
   screen.SetPaletteEntry(9, 0, 63, 0);
   screen.SetPaletteEntry(200, 0, 63, 0);
