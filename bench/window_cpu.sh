@@ -83,17 +83,6 @@ probe_program() {
   events=kelpo_bench:present__return
 }
 
-# Waits for a window named $1; prints its id.
-wait_window() {
-  local id
-  for _ in $(seq 1000); do
-    id=$(xdotool search --name "$1" 2>/dev/null | head -1)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.01
-  done
-  return 1
-}
-
 # CPU ticks of the display server: Xvfb, and weston while it runs on it.
 server_ticks() {
   local n
@@ -163,7 +152,7 @@ start_ns=$(date +%s%N)
 # terminal also looks at the terminal's keys every 50 ms.
 setsid "${show[@]}" >/dev/null 2>"$work/kelpo.err" </dev/null &
 pid=$!
-window=$(wait_window '^KELPO$') || { echo "the window did not open" >&2; cat "$work/kelpo.err" >&2; exit 1; }
+window=$(wait_window '^KELPO$' 1000 0.01) || { echo "the window did not open" >&2; cat "$work/kelpo.err" >&2; exit 1; }
 mapped_ns=$(date +%s%N)
 measure "$name" "$window" "task-clock,context-switches${events:+,$events}"
 xdotool key --window "$window" End 2>/dev/null || true
@@ -176,7 +165,7 @@ wait "$pid" 2>/dev/null || true
 
 "$deco" -geometry 960x720 >/dev/null 2>&1 &
 pid=$!
-window=$(wait_window '^deco') || { echo "deco's window did not open" >&2; exit 1; }
+window=$(wait_window '^deco' 1000 0.01) || { echo "deco's window did not open" >&2; exit 1; }
 measure "deco" "$window"
 kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true

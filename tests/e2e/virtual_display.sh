@@ -4,7 +4,16 @@
 #   start_virtual_display 1280x1024x24 "$work/xvfb.log" || exit 1
 #
 # sets xvfb_pid (for the caller's clean-up) and exports DISPLAY once the
-# display answers; and
+# display answers; and for the windows on it
+#
+#   window=$(wait_window '^KELPO$' [TRIES [POLL_S]]) || fail ...
+#
+# waits for a window of that name (300 looks, 0.1 s apart unless told: a
+# loaded machine starts slowly) and prints its id,
+#
+#   wait_window_gone '^KELPO$' || fail ...
+#
+# waits up to 5 s until there is none, and
 #
 #   row=$(first_row_moves "$probe" "$window" F38A00 "$row")
 #
@@ -31,6 +40,24 @@ start_virtual_display() {
     sleep 0.1
   done
   echo "the virtual display :$display does not answer" >&2
+  return 1
+}
+
+wait_window() {
+  local name=$1 tries=${2:-300} poll_s=${3:-0.1} id
+  for _ in $(seq "$tries"); do
+    id=$(xdotool search --name "$name" 2>/dev/null | head -1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep "$poll_s"
+  done
+  return 1
+}
+
+wait_window_gone() {
+  for _ in $(seq 50); do
+    xdotool search --name "$1" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
   return 1
 }
 

@@ -36,13 +36,7 @@ start_virtual_display 1280x1024x24 "$work/xvfb.log" || exit 1
 HOME=$work/home XDG_DATA_HOME=$work/data setsid "$prefix/bin/kelpo" </dev/null >"$work/out" 2>&1 &
 kelpo_pid=$!
 
-window=
-for _ in $(seq 300); do
-  window=$(xdotool search --name '^KELPO$' 2>/dev/null | head -1)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "FAIL: no window"; exit 1; }
+window=$(wait_window '^KELPO$') || { echo "FAIL: no window"; exit 1; }
 
 class=$(xprop -id "$window" WM_CLASS)
 [ "$class" = 'WM_CLASS(STRING) = "kelpo", "KELPO"' ] || fail "the window's class: $class"

@@ -66,13 +66,7 @@ case "$terminal" in
 esac
 terminal_pid=$!
 
-window=
-for _ in $(seq 100); do
-  window=$(xdotool search --name '^kelpo-pixels$' 2>/dev/null | head -1)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "FAIL: $terminal did not open" >&2; cat "$work/terminal.log" >&2; exit 1; }
+window=$(wait_window '^kelpo-pixels$' 100) || { echo "FAIL: $terminal did not open" >&2; cat "$work/terminal.log" >&2; exit 1; }
 
 # The version banner's top glyph row is screen row 61 in 000092, the maker
 # banner's top row is 101 in F38A00: rows 73 and 121 of the 4:3 picture.

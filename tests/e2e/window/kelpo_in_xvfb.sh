@@ -46,27 +46,6 @@ folder() {
   echo "$work/$1"
 }
 
-# Waits up to 30 s for the window (a loaded machine starts slowly); prints
-# its id.
-wait_window() {
-  local id
-  for _ in $(seq 300); do
-    id=$(xdotool search --name '^KELPO$' 2>/dev/null | head -1)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-
-# Waits up to 5 s for the window to close.
-wait_closed() {
-  for _ in $(seq 50); do
-    xdotool search --name '^KELPO$' >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  return 1
-}
-
 # KELPO.EXE in a terminal (tmux); the pane shows what it writes and then
 # its exit code. The terminal's settings before and after the run go into
 # stty.before and stty.after in the case's folder. A second argument is
@@ -128,7 +107,7 @@ window_row() { echo $(( (($1 * 10 + 5) * 36) / 100 )); }
 # --- The window, its title and the banners; End ends the show ------------
 dir=$(folder banners)
 start_in_terminal "$dir"
-if window=$(wait_window); then
+if window=$(wait_window '^KELPO$'); then
   [ "$(xdotool getwindowname "$window")" = "KELPO" ] || fail "the window's title is not KELPO"
   geometry=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ { print $2 }')
   [ "$geometry" = "960x720" ] || fail "the window is $geometry, not 960x720"
@@ -140,7 +119,7 @@ if window=$(wait_window); then
   wait_colour "$window" "$(window_row 101)" F38A00 || fail "no maker banner in F38A00 on screen row 101"
   "$probe" colours "$window" "$(window_row 30)" | grep -qv '^000000$' && fail "screen row 30 is not black"
   closing_key "$window" End
-  wait_closed || fail "End did not close the window"
+  wait_window_gone '^KELPO$' || fail "End did not close the window"
   wait_pane "Terminated at" || fail "End did not bring the exit report to the terminal"
   wait_pane "exit code" || fail "KELPO.EXE did not end after End"
 else
@@ -150,10 +129,10 @@ fi
 # --- Closing the window ends the show as End does --------------------------
 dir=$(folder close)
 start_in_terminal "$dir"
-if window=$(wait_window); then
+if window=$(wait_window '^KELPO$'); then
   sleep 5  # into the show loop, past the titles
   "$probe" close "$window" || fail "could not ask the window to close"
-  wait_closed || fail "the window did not close"
+  wait_window_gone '^KELPO$' || fail "the window did not close"
   wait_pane "Terminated at" || fail "closing did not bring the exit report to the terminal"
   wait_pane "exit code" || fail "KELPO.EXE did not end after the window closed"
 else
@@ -167,7 +146,7 @@ fi
 full_row() { echo $(( 32 + (($1 * 10 + 5) * 48) / 100 )); }
 dir=$(folder alt-enter)
 start_in_terminal "$dir"
-if window=$(wait_window); then
+if window=$(wait_window '^KELPO$'); then
   # During the titles: a key now would end the show at its first cycle.
   xdotool key --window "$window" alt+Return
   covered=
@@ -193,7 +172,7 @@ tmux -L "$socket" kill-server 2>/dev/null
 dir=$(folder no-terminal)
 (cd "$dir" && exec ./KELPO.EXE >"$work/stdout" 2>"$work/stderr" </dev/null) &
 kelpo=$!
-if window=$(wait_window); then
+if window=$(wait_window '^KELPO$'); then
   sleep 2
   closing_key "$window" End
   # The exit report's first row: "Vga Screen By:" in light blue (5555FF).
@@ -201,7 +180,7 @@ if window=$(wait_window); then
   sleep 1
   kill -0 "$kelpo" 2>/dev/null || fail "the window did not wait for a key after the end"
   closing_key "$window" space
-  wait_closed || fail "a key did not close the window after the end"
+  wait_window_gone '^KELPO$' || fail "a key did not close the window after the end"
   for _ in $(seq 50); do kill -0 "$kelpo" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$kelpo" 2>/dev/null && fail "KELPO.EXE did not end after the key"
   grep -q "Terminated at" "$work/stdout" || fail "the last screen was not written to stdout"
@@ -225,7 +204,7 @@ display_gone() {
 for how in windowkill windowclose; do
   dir=$(folder "$how")
   start_in_terminal "$dir" "$no_leak_check"
-  if window=$(wait_window); then
+  if window=$(wait_window '^KELPO$'); then
     sleep 2
     xdotool "$how" "$window"
     display_gone "xdotool $how"
@@ -240,7 +219,7 @@ gone_pid=$!
 if read -r -t 10 -u "$gone_fd" gone_display; then
   dir=$(folder server-gone)
   DISPLAY=":$gone_display" start_in_terminal "$dir" "$no_leak_check"
-  if window=$(DISPLAY=":$gone_display" wait_window); then
+  if window=$(DISPLAY=":$gone_display" wait_window '^KELPO$'); then
     sleep 2
     kill "$gone_pid"
     display_gone "the X server ended"

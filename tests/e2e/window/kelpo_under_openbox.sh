@@ -46,7 +46,7 @@ wmctrl -m >/dev/null 2>&1 || { echo "openbox did not start" >&2; exit 1; }
 start() {
   if [ -n "$socket" ]; then
     tmux -L "$socket" kill-server 2>/dev/null
-    for _ in $(seq 50); do xdotool search --name '^KELPO$' >/dev/null 2>&1 || break; sleep 0.1; done
+    wait_window_gone '^KELPO$'
   fi
   cases=$((cases + 1))
   socket="kelpo-openbox-$$-$cases"
@@ -55,12 +55,7 @@ start() {
   [ -n "${1:-}" ] && command="setsid ./KELPO.EXE -A </dev/null >/dev/null 2>&1"
   tmux -L "$socket" new-session -d -x 100 -y 30 -c "$work/case-$cases" \
     "$command; echo \"exit code \$?\"; sleep 600"
-  for _ in $(seq 300); do
-    window=$(xdotool search --name '^KELPO$' 2>/dev/null | head -1)
-    [ -n "$window" ] && return 0
-    sleep 0.1
-  done
-  return 1
+  window=$(wait_window '^KELPO$')
 }
 kelpo_pid() { pgrep -f -n "^./KELPO.EXE -A"; }
 geometry() { xdotool getwindowgeometry "$1" | awk '/Geometry/ { print $2 }'; }
