@@ -32,6 +32,35 @@ void AddArea(std::vector<PixelRect>& changed, PixelRect area) {
   changed.push_back(area);
 }
 
+// The pixels [from, to) of a row.
+struct Span {
+  int from = 0;
+  int to = 0;
+};
+
+// Takes width pixels of a row of the screen (in: their attributes) into the
+// picture (out: their colours; was: the attributes it shows), and gives back
+// the span of those whose colour changed. A row whose attributes are the
+// ones shown is passed over, unless the palette recoloured them.
+Span TakeRow(const uint8_t* in, uint8_t* was, uint32_t* out, int width, bool recoloured,
+             const std::array<uint32_t, 256>& colours) {
+  if (!recoloured && std::memcmp(in, was, static_cast<size_t>(width)) == 0) return {};
+  std::memcpy(was, in, static_cast<size_t>(width));
+  // The row's new colours first, then where they differ from the old: loops
+  // without a branch per pixel.
+  std::array<uint32_t, kScreenWidth> row;
+  for (int x = 0; x < width; ++x) row[x] = colours[in[x]];
+  const uint32_t* begin = row.data();
+  const uint32_t* end = begin + width;
+  const uint32_t* from = std::mismatch(begin, end, out).first;
+  if (from == end) return {};
+  const uint32_t* to =
+      std::mismatch(std::reverse_iterator(end), std::reverse_iterator(from), std::reverse_iterator(out + width))
+          .first.base();
+  std::copy(from, to, out + (from - begin));
+  return {static_cast<int>(from - begin), static_cast<int>(to - begin)};
+}
+
 }  // namespace
 
 void GraphicsPicture::Update(GraphicsScreen& screen, bool everything,
@@ -66,26 +95,12 @@ void GraphicsPicture::Update(GraphicsScreen& screen, bool everything,
       // the rectangle around what is new (about half of what the tiles
       // cover, in the default show).
       int left = area.x + area.width, right = area.x, top = -1, bottom = -1;
-      std::array<uint32_t, kScreenWidth> row;
       for (int y = area.y; y < area.y + area.height; ++y) {
-        uint32_t* out = &rgb_[y * kScreenWidth + area.x];
-        const uint8_t* in = &pixels[y * kScreenWidth + area.x];
-        uint8_t* was = &attributes_[y * kScreenWidth + area.x];
-        if (!recoloured && std::memcmp(in, was, area.width) == 0) continue;
-        std::memcpy(was, in, area.width);
-        // The row's new colours first, then where they differ from the old:
-        // loops without a branch per pixel.
-        for (int x = 0; x < area.width; ++x) row[x] = colours_[in[x]];
-        const uint32_t* begin = row.data();
-        const uint32_t* end = begin + area.width;
-        const uint32_t* from = std::mismatch(begin, end, out).first;
-        if (from == end) continue;
-        const uint32_t* to = std::mismatch(std::reverse_iterator(end), std::reverse_iterator(from),
-                                           std::reverse_iterator(out + area.width))
-                                 .first.base();
-        std::copy(from, to, out + (from - begin));
-        left = std::min(left, area.x + static_cast<int>(from - begin));
-        right = std::max(right, area.x + static_cast<int>(to - begin));
+        const size_t at = static_cast<size_t>(y) * kScreenWidth + area.x;
+        const Span span = TakeRow(&pixels[at], &attributes_[at], &rgb_[at], area.width, recoloured, colours_);
+        if (span.from == span.to) continue;
+        left = std::min(left, area.x + span.from);
+        right = std::max(right, area.x + span.to);
         if (top < 0) top = y;
         bottom = y + 1;
       }
