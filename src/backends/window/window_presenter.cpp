@@ -165,10 +165,16 @@ bool WindowPresenter::PrepareRenderer(PixelSize screen) {
       return false;
     }
   }
-  canvas_ = own_canvas_;
+  return PaintInto(own_canvas_, screen, size);
+}
+
+bool WindowPresenter::PaintInto(SDL_Surface* canvas, PixelSize screen, PixelSize window_size) {
+  canvas_ = canvas;
   shifts_ = {canvas_->format->Rshift, canvas_->format->Gshift, canvas_->format->Bshift};
-  SDL_FillRect(canvas_, nullptr, SDL_MapRGB(canvas_->format, 0, 0, 0));
-  scaler_.Layout(screen, FitPicture(size));
+  // The bars around the picture, unless the server blacks them: then what
+  // the canvas holds outside the painted parts is never sent.
+  if (!ServerBlacks()) SDL_FillRect(canvas_, nullptr, SDL_MapRGB(canvas_->format, 0, 0, 0));
+  scaler_.Layout(screen, FitPicture(window_size));
   invalid_ = false;
   return true;
 }
@@ -182,12 +188,7 @@ bool WindowPresenter::Prepare(PixelSize screen) {
       if (own_canvas_ != nullptr) SDL_FreeSurface(own_canvas_);
       own_canvas_ = nullptr;
       surface_ = nullptr;
-      canvas_ = canvas;
-      shifts_ = {canvas_->format->Rshift, canvas_->format->Gshift, canvas_->format->Bshift};
-      if (!ServerBlacks()) SDL_FillRect(canvas_, nullptr, SDL_MapRGB(canvas_->format, 0, 0, 0));
-      scaler_.Layout(screen, FitPicture(size));
-      invalid_ = false;
-      return true;
+      return PaintInto(canvas, screen, size);
     }
     // Tried again at the next present.
     if (wayland_) return false;
@@ -196,19 +197,11 @@ bool WindowPresenter::Prepare(PixelSize screen) {
   if (surface_ == nullptr) return false;
   if (own_canvas_ != nullptr) SDL_FreeSurface(own_canvas_);
   own_canvas_ = nullptr;
-  canvas_ = surface_;
   if (surface_->format->BytesPerPixel != 4) {
     own_canvas_ = SDL_CreateRGBSurfaceWithFormat(0, surface_->w, surface_->h, 32, SDL_PIXELFORMAT_XRGB8888);
     if (own_canvas_ == nullptr) return false;
-    canvas_ = own_canvas_;
   }
-  shifts_ = {canvas_->format->Rshift, canvas_->format->Gshift, canvas_->format->Bshift};
-  // The bars around the picture, unless the server blacks them: then what
-  // the canvas holds outside the painted parts is never sent.
-  if (!ServerBlacks()) SDL_FillRect(canvas_, nullptr, SDL_MapRGB(canvas_->format, 0, 0, 0));
-  scaler_.Layout(screen, FitPicture({surface_->w, surface_->h}));
-  invalid_ = false;
-  return true;
+  return PaintInto(own_canvas_ != nullptr ? own_canvas_ : surface_, screen, {surface_->w, surface_->h});
 }
 
 void WindowPresenter::Show(const uint32_t* screen_rgb, PixelSize screen,

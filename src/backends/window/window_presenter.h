@@ -75,6 +75,9 @@ class WindowPresenter {
   // blacks it, lays out the picture.
   bool Prepare(PixelSize screen);
   bool PrepareRenderer(PixelSize screen);
+  // Paints from now on into canvas, for a window of window_size: blacks the
+  // bars and lays out the picture.
+  bool PaintInto(SDL_Surface* canvas, PixelSize screen, PixelSize window_size);
   // Whether a picture shown anew goes onto a window the X server has
   // blacked (XClearWindow), so that only what is not black is painted and
   // sent: the window surface of an X window of this presenter's own (a
