@@ -13,7 +13,7 @@ cd "$(dirname "$0")"
 mode=${1:-}
 [ $# -gt 0 ] && shift
 
-build_packages=(build-essential cmake pkg-config libpng-dev libsdl2-dev libx11-dev libxext-dev libwayland-dev zlib1g-dev libgif-dev console-setup-linux
+build_packages=(build-essential cmake pkg-config libpng-dev libsdl2-dev libx11-dev libxext-dev libx11-xcb-dev libxcb-shm0-dev libwayland-dev zlib1g-dev libgif-dev console-setup-linux
   libncurses-dev ncurses-term libsixel-dev)
 # The web page: clang's WebAssembly target with the WASI C and C++ libraries,
 # and binaryen, whose asyncify pass lets the run pause at each frame.

@@ -1,6 +1,7 @@
 #include "backends/window/sharp_scaler.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -60,10 +61,15 @@ PixelRect SharpScaler::WindowArea(PixelRect area) const {
   return {picture_.x + from_x, picture_.y + from_y, to_x - from_x, to_y - from_y};
 }
 
-PixelRect SharpScaler::Paint(const uint32_t* screen_rgb, PixelRect area, uint32_t* window_pixels,
-                             int window_pitch, ChannelShifts shifts) {
+PixelRect SharpScaler::Paint(const uint32_t* screen_rgb, PixelRect area, WindowPixels target_pixels,
+                             ChannelShifts shifts) {
   const PixelRect out = WindowArea(area);
   if (out.width == 0) return out;
+  const int pitch = target_pixels.pitch;
+  const auto row_start = [&](int y) {
+    return target_pixels.pixels + static_cast<ptrdiff_t>(y - target_pixels.origin_y) * pitch +
+           (out.x - target_pixels.origin_x);
+  };
   // Separably: each screen row the area needs is scaled across once, then
   // each window row is one of those lines or a blend of two.
   const auto scale_across = [&](int screen_row, std::vector<uint32_t>& line) {
@@ -83,8 +89,8 @@ PixelRect SharpScaler::Paint(const uint32_t* screen_rgb, PixelRect area, uint32_
     if (y > out.y) {
       const AxisSample& above = rows_[static_cast<size_t>(y - 1 - picture_.y)];
       if (above.first == row.first && above.second == row.second && above.weight == row.weight) {
-        uint32_t* target = window_pixels + static_cast<size_t>(y) * window_pitch + out.x;
-        std::memcpy(target, target - window_pitch, static_cast<size_t>(out.width) * sizeof *target);
+        uint32_t* target = row_start(y);
+        std::memcpy(target, target - pitch, static_cast<size_t>(out.width) * sizeof *target);
         continue;
       }
     }
@@ -98,7 +104,7 @@ PixelRect SharpScaler::Paint(const uint32_t* screen_rgb, PixelRect area, uint32_
         upper_row = row.first;
       }
     }
-    uint32_t* target = window_pixels + static_cast<size_t>(y) * window_pitch + out.x;
+    uint32_t* target = row_start(y);
     if (row.weight != 0 && lower_row != row.second) {
       scale_across(row.second, lower_line_);
       lower_row = row.second;

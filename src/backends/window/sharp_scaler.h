@@ -17,6 +17,16 @@ struct ChannelShifts {
   int blue = 0;
 };
 
+// Window pixels to paint into: the one at window (x, y) is
+// pixels[(y - origin_y) * pitch + (x - origin_x)]. A whole window's canvas
+// has its origin at (0, 0); a rectangle's own pixels, at its corner.
+struct WindowPixels {
+  uint32_t* pixels = nullptr;
+  int pitch = 0;
+  int origin_x = 0;
+  int origin_y = 0;
+};
+
 class SharpScaler {
  public:
   // The screen has screen.width x screen.height pixels; its picture lies at
@@ -28,10 +38,8 @@ class SharpScaler {
   // The window rectangle whose pixels show some of the screen pixels in
   // area (clipped to the screen); empty when none.
   PixelRect WindowArea(PixelRect area) const;
-  // Paints that rectangle from screen_rgb into window_pixels (window_pitch
-  // pixels a row) and gives it back.
-  PixelRect Paint(const uint32_t* screen_rgb, PixelRect area, uint32_t* window_pixels,
-                  int window_pitch, ChannelShifts shifts);
+  // Paints that rectangle from screen_rgb into target and gives it back.
+  PixelRect Paint(const uint32_t* screen_rgb, PixelRect area, WindowPixels target, ChannelShifts shifts);
 
  private:
   PixelSize screen_;

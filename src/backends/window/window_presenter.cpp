@@ -184,19 +184,24 @@ bool WindowPresenter::Prepare(PixelSize screen) {
   if (x_display_ != nullptr || wayland_) {
     PixelSize size;
     SDL_GetWindowSize(window_, &size.width, &size.height);
-    if (SDL_Surface* canvas = wayland_ ? wayland_canvas_.Make(window_, size) : shm_canvas_.Make(window_, size)) {
-      if (own_canvas_ != nullptr) SDL_FreeSurface(own_canvas_);
-      own_canvas_ = nullptr;
-      surface_ = nullptr;
-      return PaintInto(canvas, screen, size);
+    if (own_canvas_ != nullptr) SDL_FreeSurface(own_canvas_);
+    own_canvas_ = nullptr;
+    surface_ = nullptr;
+    if (wayland_) {
+      // Tried again at the next present.
+      SDL_Surface* canvas = wayland_canvas_.Make(window_, size);
+      return canvas != nullptr && PaintInto(canvas, screen, size);
     }
-    // Tried again at the next present.
-    if (wayland_) return false;
+    if (shm_canvas_.Make(window_, size)) {
+      canvas_ = nullptr;
+      shifts_ = shm_canvas_.Shifts();
+      scaler_.Layout(screen, FitPicture(size));
+      invalid_ = false;
+      return true;
+    }
   }
   surface_ = SDL_GetWindowSurface(window_);
   if (surface_ == nullptr) return false;
-  if (own_canvas_ != nullptr) SDL_FreeSurface(own_canvas_);
-  own_canvas_ = nullptr;
   if (surface_->format->BytesPerPixel != 4) {
     own_canvas_ = SDL_CreateRGBSurfaceWithFormat(0, surface_->w, surface_->h, 32, SDL_PIXELFORMAT_XRGB8888);
     if (own_canvas_ == nullptr) return false;
@@ -210,6 +215,10 @@ void WindowPresenter::Show(const uint32_t* screen_rgb, PixelSize screen,
   const bool everything = NeedsEverything(screen);
   if (everything && !Prepare(screen)) return;
   if (changed.empty() && !everything) return;
+  if (shm_canvas_.Ready()) {
+    ShowShared(screen_rgb, screen, changed, everything);
+    return;
+  }
   // Shown anew on a window the server has blacked: the black parts of the
   // picture need neither scaling nor sending (the first picture is a black
   // screen but for the cursor).
@@ -224,7 +233,7 @@ void WindowPresenter::Show(const uint32_t* screen_rgb, PixelSize screen,
   const int pitch = canvas_->pitch / 4;
   for (const PixelRect& area : changed) {
     if (cleared && AllBlack(screen_rgb, screen, area)) continue;
-    const PixelRect out = scaler_.Paint(screen_rgb, area, pixels, pitch, shifts_);
+    const PixelRect out = scaler_.Paint(screen_rgb, area, {pixels, pitch}, shifts_);
     if (out.width > 0) rects_.push_back({out.x, out.y, out.width, out.height});
   }
   if (SDL_MUSTLOCK(canvas_)) SDL_UnlockSurface(canvas_);
@@ -235,12 +244,24 @@ void WindowPresenter::Show(const uint32_t* screen_rgb, PixelSize screen,
   if (!HandOver()) invalid_ = true;
 }
 
+void WindowPresenter::ShowShared(const uint32_t* screen_rgb, PixelSize screen,
+                                 const std::vector<PixelRect>& changed, bool everything) {
+  // Shown anew: the server blacks the window, and the black parts of the
+  // picture need neither scaling nor sending (the first picture is a black
+  // screen but for the cursor).
+  if (everything) shm_canvas_.Black();
+  for (const PixelRect& area : changed) {
+    if (everything && AllBlack(screen_rgb, screen, area)) continue;
+    const PixelRect out = scaler_.WindowArea(area);
+    if (out.width == 0) continue;
+    const WindowPixels target = shm_canvas_.Stage(out);
+    if (target.pixels != nullptr) scaler_.Paint(screen_rgb, area, target, shifts_);
+  }
+  shm_canvas_.Put();
+}
+
 bool WindowPresenter::HandOver() {
   if (wayland_) return wayland_canvas_.Put(rects_);
-  if (shm_canvas_.Canvas() != nullptr) {
-    shm_canvas_.Put(rects_);
-    return true;
-  }
   if (renderer_ != nullptr) {
     const auto* pixels = static_cast<const uint8_t*>(canvas_->pixels);
     for (const SDL_Rect& r : rects_) {

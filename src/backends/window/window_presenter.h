@@ -2,8 +2,8 @@
 // fullscreen, resizing, and handing only the changed parts of the picture to
 // the display.
 //
-// On X11 it paints into a canvas in memory shared with the X server and
-// hands the changed rectangles over without waiting for the server (see
+// On X11 it paints the changed rectangles into memory shared with the X
+// server and hands them over without waiting for the server (see
 // XShmCanvas), in its own window as in a screen saver's; where the server
 // cannot share memory, it draws through SDL's window surface with SDL's
 // framebuffer acceleration off. On Wayland it paints into a canvas of its
@@ -85,6 +85,9 @@ class WindowPresenter {
   bool ServerBlacks() const {
     return renderer_ == nullptr && own_canvas_ == nullptr && x_display_ != nullptr && x_window_ours_;
   }
+  // Shows the changed areas through the memory shared with the X server.
+  void ShowShared(const uint32_t* screen_rgb, PixelSize screen, const std::vector<PixelRect>& changed,
+                  bool everything);
   // Hands the painted rects_ of the canvas to the display.
   bool HandOver();
   // With no window manager: the window covers its screen without a border,
@@ -98,11 +101,12 @@ class WindowPresenter {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   PixelSize texture_size_;
-  // Where the pixels are painted: the window surface when it has 32-bit
-  // pixels, else a 32-bit copy blitted onto it or streamed to the texture.
+  // Where the pixels are painted, but for X11's shared memory: the window
+  // surface when it has 32-bit pixels, else a 32-bit copy blitted onto it or
+  // streamed to the texture.
   SDL_Surface* canvas_ = nullptr;
   SDL_Surface* own_canvas_ = nullptr;
-  // On X11 where it can be had: the canvas shared with the server.
+  // On X11 where it can be had: the memory shared with the server.
   XShmCanvas shm_canvas_;
   // On Wayland where it can be had: the canvas handed to the compositor in
   // shared buffers.

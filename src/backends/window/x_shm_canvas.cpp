@@ -1,11 +1,14 @@
 #include "backends/window/x_shm_canvas.h"
 
+#include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <xcb/shm.h>
 
+#include <bit>
 #include <optional>
 
 #include "backends/window/x11_window.h"
@@ -22,38 +25,57 @@ int NoteRefusal(Display* /*display*/, XErrorEvent* /*error*/) {
   return 0;
 }
 
+// Where a channel of 8 bits sits in a pixel; -1 when the mask is not 8 bits
+// in a row.
+int ChannelShift(unsigned long mask) {
+  if (mask == 0) return -1;
+  const int shift = std::countr_zero(mask);
+  return (mask >> shift) == 0xFF ? shift : -1;
+}
+
+// The bits each pixel of a window of this depth takes in an image.
+int BitsPerPixel(Display* display, int depth) {
+  int count = 0;
+  XPixmapFormatValues* formats = XListPixmapFormats(display, &count);
+  int bits = 0;
+  for (int i = 0; i < count; ++i) {
+    if (formats[i].depth == depth) bits = formats[i].bits_per_pixel;
+  }
+  if (formats != nullptr) XFree(formats);
+  return bits;
+}
+
 }  // namespace
 
-SDL_Surface* XShmCanvas::Make(SDL_Window* window, PixelSize size) {
-  if (surface_ != nullptr && size == size_) return surface_;
+bool XShmCanvas::Make(SDL_Window* window, PixelSize size) {
+  if (Ready() && size == size_) return true;
   Free();
-  if (size.width <= 0 || size.height <= 0) return nullptr;
+  if (size.width <= 0 || size.height <= 0) return false;
   const std::optional<X11Window> x11 = X11WindowOf(window);
-  if (!x11) return nullptr;
+  if (!x11) return false;
   Display* display = x11->display;
-  if (!XShmQueryExtension(display)) return nullptr;
+  if (!XShmQueryExtension(display)) return false;
   XWindowAttributes attributes;
-  if (XGetWindowAttributes(display, x11->window, &attributes) == 0) return nullptr;
-  auto* segment = new XShmSegmentInfo{};
-  XImage* image = XShmCreateImage(display, attributes.visual, static_cast<unsigned>(attributes.depth), ZPixmap,
-                                  nullptr, segment, static_cast<unsigned>(size.width),
-                                  static_cast<unsigned>(size.height));
+  if (XGetWindowAttributes(display, x11->window, &attributes) == 0) return false;
+  // Pixels of 32 bits in the program's own byte order, 8 bits a channel.
+  const ChannelShifts shifts{ChannelShift(attributes.visual->red_mask), ChannelShift(attributes.visual->green_mask),
+                             ChannelShift(attributes.visual->blue_mask)};
   const int host_order = SDL_BYTEORDER == SDL_BIG_ENDIAN ? MSBFirst : LSBFirst;
-  if (image == nullptr || image->bits_per_pixel != 32 || image->byte_order != host_order) {
-    if (image != nullptr) XDestroyImage(image);
-    delete segment;
-    return nullptr;
+  if (shifts.red < 0 || shifts.green < 0 || shifts.blue < 0 || ImageByteOrder(display) != host_order ||
+      BitsPerPixel(display, attributes.depth) != 32) {
+    return false;
   }
-  segment->shmid = shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * size.height, IPC_CREAT | 0600);
+  const size_t capacity = static_cast<size_t>(size.width) * static_cast<size_t>(size.height);
+  auto* segment = new XShmSegmentInfo{};
+  segment->shmid = shmget(IPC_PRIVATE, capacity * sizeof(uint32_t), IPC_CREAT | 0600);
   void* memory = segment->shmid >= 0 ? shmat(segment->shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
   if (memory == reinterpret_cast<void*>(-1)) {
     if (segment->shmid >= 0) shmctl(segment->shmid, IPC_RMID, nullptr);
-    XDestroyImage(image);
     delete segment;
-    return nullptr;
+    return false;
   }
-  segment->shmaddr = image->data = static_cast<char*>(memory);
-  segment->readOnly = False;
+  segment->shmaddr = static_cast<char*>(memory);
+  segment->readOnly = True;
   attach_refused = false;
   XErrorHandler previous = XSetErrorHandler(NoteRefusal);
   const bool attached = XShmAttach(display, segment) && XSync(display, False) && !attach_refused;
@@ -62,22 +84,23 @@ SDL_Surface* XShmCanvas::Make(SDL_Window* window, PixelSize size) {
   shmctl(segment->shmid, IPC_RMID, nullptr);
   display_ = display;
   window_ = x11->window;
-  image_ = image;
   segment_ = segment;
   if (!attached) {
     Release(false);
-    return nullptr;
+    return false;
   }
-  gc_ = XCreateGC(display, window_, 0, nullptr);
-  surface_ = SDL_CreateRGBSurfaceFrom(memory, size.width, size.height, 32, image->bytes_per_line,
-                                      static_cast<Uint32>(image->red_mask), static_cast<Uint32>(image->green_mask),
-                                      static_cast<Uint32>(image->blue_mask), 0);
-  if (surface_ == nullptr) {
-    Free();
-    return nullptr;
-  }
+  // Its foreground blacks the window.
+  XGCValues values;
+  values.foreground = BlackPixel(display, DefaultScreen(display));
+  values.graphics_exposures = False;
+  gc_ = XCreateGC(display, window_, GCForeground | GCGraphicsExposures, &values);
+  pixels_ = static_cast<uint32_t*>(memory);
+  capacity_pixels_ = capacity;
+  used_pixels_ = 0;
+  depth_ = attributes.depth;
+  shifts_ = shifts;
   size_ = size;
-  return surface_;
+  return true;
 }
 
 void XShmCanvas::Free() { Release(true); }
@@ -85,19 +108,11 @@ void XShmCanvas::Free() { Release(true); }
 void XShmCanvas::Forget() { Release(false); }
 
 void XShmCanvas::Release(bool tell_server) {
-  if (surface_ != nullptr) SDL_FreeSurface(surface_);
-  surface_ = nullptr;
   auto* display = static_cast<Display*>(display_);
   auto* segment = static_cast<XShmSegmentInfo*>(segment_);
   if (tell_server && display != nullptr) {
     if (gc_ != nullptr) XFreeGC(display, static_cast<GC>(gc_));
     if (segment != nullptr) XShmDetach(display, segment);
-  }
-  if (image_ != nullptr) {
-    auto* image = static_cast<XImage*>(image_);
-    // The pixels are the shared memory, let go of below.
-    image->data = nullptr;
-    XDestroyImage(image);
   }
   if (segment != nullptr) {
     shmdt(segment->shmaddr);
@@ -105,18 +120,58 @@ void XShmCanvas::Release(bool tell_server) {
   }
   display_ = nullptr;
   gc_ = nullptr;
-  image_ = nullptr;
   segment_ = nullptr;
+  pixels_ = nullptr;
+  capacity_pixels_ = used_pixels_ = 0;
   size_ = {};
+  parts_.clear();
+  unsent_ = false;
 }
 
-void XShmCanvas::Put(const std::vector<SDL_Rect>& rects) {
+void XShmCanvas::Black() {
   auto* display = static_cast<Display*>(display_);
-  for (const SDL_Rect& r : rects) {
-    XShmPutImage(display, window_, static_cast<GC>(gc_), static_cast<XImage*>(image_), r.x, r.y, r.x, r.y,
-                 static_cast<unsigned>(r.w), static_cast<unsigned>(r.h), False);
+  const xcb_rectangle_t whole{0, 0, static_cast<uint16_t>(size_.width), static_cast<uint16_t>(size_.height)};
+  xcb_poly_fill_rectangle(XGetXCBConnection(display), static_cast<xcb_drawable_t>(window_),
+                          static_cast<xcb_gcontext_t>(XGContextFromGC(static_cast<GC>(gc_))), 1, &whole);
+  unsent_ = true;
+}
+
+WindowPixels XShmCanvas::Stage(PixelRect rect) {
+  const size_t need = static_cast<size_t>(rect.width) * static_cast<size_t>(rect.height);
+  if (need > capacity_pixels_) return {};
+  if (used_pixels_ + need > capacity_pixels_) {
+    // The memory begins again from the start: what the server has not read
+    // yet would be painted over.
+    Put();
+    XSync(static_cast<Display*>(display_), False);
+    used_pixels_ = 0;
   }
-  XFlush(display);
+  parts_.push_back({rect, used_pixels_});
+  uint32_t* pixels = pixels_ + used_pixels_;
+  used_pixels_ += need;
+  return {pixels, rect.width, rect.x, rect.y};
+}
+
+void XShmCanvas::Put() {
+  if (parts_.empty() && !unsent_) return;
+  auto* display = static_cast<Display*>(display_);
+  xcb_connection_t* connection = XGetXCBConnection(display);
+  const auto gc = static_cast<xcb_gcontext_t>(XGContextFromGC(static_cast<GC>(gc_)));
+  const auto segment = static_cast<xcb_shm_seg_t>(static_cast<XShmSegmentInfo*>(segment_)->shmseg);
+  for (const Part& part : parts_) {
+    const PixelRect& r = part.rect;
+    const auto width = static_cast<uint16_t>(r.width);
+    const auto height = static_cast<uint16_t>(r.height);
+    xcb_shm_put_image(connection, static_cast<xcb_drawable_t>(window_), gc, width, height, 0, 0, width, height,
+                      static_cast<int16_t>(r.x), static_cast<int16_t>(r.y), static_cast<uint8_t>(depth_),
+                      XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment,
+                      static_cast<uint32_t>(part.offset_pixels * sizeof(uint32_t)));
+  }
+  parts_.clear();
+  unsent_ = false;
+  // Xlib's flush would also read the connection, twice; what comes in is
+  // read when the program next looks at its events.
+  xcb_flush(connection);
 }
 
 }  // namespace kelpo

@@ -1,19 +1,27 @@
-// The window's canvas in memory shared with the X server, handed over a
-// rectangle at a time without waiting for the server.
+// Memory shared with the X server, through which the window's changed
+// rectangles are handed over without waiting for the server.
 //
 // SDL's own present of the window surface shows its shared-memory image and
 // then waits for the server's answer, so that the image is not painted again
 // while the server still reads it: each frame woke the program twice. Here
-// nothing waits. A rectangle the server reads late shows pixels newer than
-// the frame that sent it, and those are sent again with the next frame, so
-// the window always ends up with the last picture.
+// nothing waits for a frame. The window itself keeps the picture; the memory
+// holds only the rectangles of the frames on their way, each rectangle's
+// rows one after another, the next frame's after the last frame's. So a
+// frame writes and the server reads a few pages that stay in the caches,
+// where rows of a whole window's canvas each lay on a page of their own.
+// Only when the memory is used up and begins again from the start does the
+// program wait for the server to have read what it handed over, about once
+// a second.
 #pragma once
 
 #include <SDL.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "backends/window/picture_fit.h"
+#include "backends/window/sharp_scaler.h"
 
 namespace kelpo {
 
@@ -24,29 +32,50 @@ class XShmCanvas {
   XShmCanvas& operator=(const XShmCanvas&) = delete;
   ~XShmCanvas() { Free(); }
 
-  // A canvas of 32-bit pixels of size for the X window behind window, kept
-  // while the size stays; nullptr where none can be had (not X11, a server
-  // on another machine, a visual of other pixels).
-  SDL_Surface* Make(SDL_Window* window, PixelSize size);
-  SDL_Surface* Canvas() const { return surface_; }
+  // Shared memory for the X window behind window, of size, with room for
+  // the whole window's 32-bit pixels, kept while the size stays; false
+  // where none can be had (not X11, a server on another machine, a visual
+  // of other pixels).
+  bool Make(SDL_Window* window, PixelSize size);
+  bool Ready() const { return pixels_ != nullptr; }
+  // Where red, green and blue sit in the window's pixels.
+  ChannelShifts Shifts() const { return shifts_; }
   void Free();
   // The display went away: let go with no word to it.
   void Forget();
-  // Hands the rectangles of the canvas to the window.
-  void Put(const std::vector<SDL_Rect>& rects);
+
+  // Has the server black the whole window (no pixels are sent).
+  void Black();
+  // Room for the pixels of a rectangle of the window, rect.width a row,
+  // handed to the window by the next Put.
+  WindowPixels Stage(PixelRect rect);
+  // Hands every rectangle staged since the last Put to the window.
+  void Put();
 
  private:
   void Release(bool tell_server);
 
-  // Xlib's Display, GC, XImage and XShmSegmentInfo, as void* so that this
-  // header needs no Xlib.
+  // A rectangle staged, and where its pixels begin in the memory.
+  struct Part {
+    PixelRect rect;
+    size_t offset_pixels = 0;
+  };
+
+  // Xlib's Display, GC and XShmSegmentInfo, as void* so that this header
+  // needs no Xlib.
   void* display_ = nullptr;
   unsigned long window_ = 0;
   void* gc_ = nullptr;
-  void* image_ = nullptr;
   void* segment_ = nullptr;
-  SDL_Surface* surface_ = nullptr;
+  uint32_t* pixels_ = nullptr;
+  size_t capacity_pixels_ = 0;
+  size_t used_pixels_ = 0;
+  int depth_ = 0;
+  ChannelShifts shifts_;
   PixelSize size_;
+  std::vector<Part> parts_;
+  // A request not yet flushed to the server.
+  bool unsent_ = false;
 };
 
 }  // namespace kelpo

@@ -98,7 +98,7 @@ class SharpScalerTest : public testing::Test {
 
 TEST_F(SharpScalerTest, PaintsOnlyTheWindowPixelsOfTheArea) {
   // Screen pixel 1,0 (white) alone.
-  const PixelRect out = scaler.Paint(screen.data(), {1, 0, 1, 1}, window.data(), 10, {});
+  const PixelRect out = scaler.Paint(screen.data(), {1, 0, 1, 1}, {window.data(), 10}, {});
   EXPECT_EQ(out, (PixelRect{3, 1, 2, 3}));
   std::set<int> painted;
   for (int i = 0; i < 80; ++i) {
@@ -111,14 +111,29 @@ TEST_F(SharpScalerTest, PaintsOnlyTheWindowPixelsOfTheArea) {
   EXPECT_EQ(window[3 * 10 + 3], 0x7FFF7Fu);
 }
 
+// A rectangle painted into pixels of its own, its rows one after another,
+// holds what the whole window's canvas holds there.
+TEST_F(SharpScalerTest, PaintsARectangleIntoPixelsOfItsOwn) {
+  const PixelRect area{1, 0, 2, 2};
+  const PixelRect out = scaler.Paint(screen.data(), area, {window.data(), 10}, {});
+  ASSERT_EQ(out, (PixelRect{3, 1, 4, 5}));
+  std::vector<uint32_t> own(static_cast<size_t>(out.width * out.height), 0xDEAD);
+  EXPECT_EQ(scaler.Paint(screen.data(), area, {own.data(), out.width, out.x, out.y}, {}), out);
+  for (int y = 0; y < out.height; ++y) {
+    for (int x = 0; x < out.width; ++x) {
+      EXPECT_EQ(own[y * out.width + x], window[(out.y + y) * 10 + out.x + x]) << x << "," << y;
+    }
+  }
+}
+
 TEST_F(SharpScalerTest, PacksChannelsWhereTheWindowWantsThem) {
-  scaler.Paint(screen.data(), {2, 0, 1, 1}, window.data(), 10, {0, 8, 16});
+  scaler.Paint(screen.data(), {2, 0, 1, 1}, {window.data(), 10}, {0, 8, 16});
   EXPECT_EQ(window[1 * 10 + 5], 0x302010u);
 }
 
 TEST_F(SharpScalerTest, AreasOffTheScreenPaintNothing) {
-  EXPECT_EQ(scaler.Paint(screen.data(), {4, 0, 3, 2}, window.data(), 10, {}), PixelRect{});
-  EXPECT_EQ(scaler.Paint(screen.data(), {0, -5, 4, 5}, window.data(), 10, {}), PixelRect{});
+  EXPECT_EQ(scaler.Paint(screen.data(), {4, 0, 3, 2}, {window.data(), 10}, {}), PixelRect{});
+  EXPECT_EQ(scaler.Paint(screen.data(), {0, -5, 4, 5}, {window.data(), 10}, {}), PixelRect{});
   for (const uint32_t pixel : window) EXPECT_EQ(pixel, 0xDEADu);
 }
 
@@ -135,7 +150,7 @@ TEST(SharpScalerTinyTest, EveryWindowSizeShowsTheWholePicture) {
     const PixelRect picture = FitPicture(window);
     scaler.Layout(screen, picture);
     std::vector<uint32_t> pixels(static_cast<size_t>(window.width * window.height), 0xDEAD);
-    EXPECT_EQ(scaler.Paint(white.data(), {0, 0, 320, 200}, pixels.data(), window.width, {}), picture);
+    EXPECT_EQ(scaler.Paint(white.data(), {0, 0, 320, 200}, {pixels.data(), window.width}, {}), picture);
     int unpainted = 0;
     for (int y = picture.y; y < picture.y + picture.height; ++y) {
       for (int x = picture.x; x < picture.x + picture.width; ++x) unpainted += pixels[y * window.width + x] != 0xFFFFFF;
