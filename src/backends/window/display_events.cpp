@@ -35,17 +35,24 @@ bool DisplayEvents::Wait(int64_t wait_us) {
   const int wait_ms = static_cast<int>(std::max<int64_t>((wait_us + 999) / 1000, 1));
   if (display_ == nullptr) return SDL_WaitEventTimeout(nullptr, wait_ms) != 0;
   auto* display = static_cast<Display*>(display_);
-  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || XEventsQueued(display, QueuedAlready) > 0) return true;
-  // What SDL asked of the server since it last flushed goes out first.
+  // What SDL asked of the server since it last flushed goes out first; the
+  // flush also reads what has come, which must not be slept through.
   XFlush(display);
+  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || XEventsQueued(display, QueuedAlready) > 0) return true;
   pollfd connection{fd_, POLLIN, 0};
   woken_ = poll(&connection, 1, wait_ms) > 0;
+  // A sleep to its end has looked at the connection as it ended.
+  looked_ = !woken_;
   return woken_;
 }
 
 bool DisplayEvents::ShouldPump(int64_t now_us) {
   if (display_ == nullptr) return true;
   auto* display = static_cast<Display*>(display_);
+  if (looked_) {
+    read_us_ = now_us;
+    looked_ = false;
+  }
   bool pump = woken_ || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || XEventsQueued(display, QueuedAlready) > 0;
   if (!pump && now_us - read_us_ >= kReadAtMostUs) {
     read_us_ = now_us;

@@ -33,6 +33,9 @@ class DisplayEvents {
   int fd_ = -1;
   // The last sleep ended because the connection brought something.
   bool woken_ = false;
+  // The last sleep ran to its end: the connection was read then, and need
+  // not be read again for a while.
+  bool looked_ = false;
   int64_t read_us_ = 0;
   int64_t pumped_us_ = 0;
 };
