@@ -216,12 +216,31 @@ void WindowPresenter::Show(const uint32_t* screen_rgb, PixelSize screen,
   if (everything && !Prepare(screen)) return;
   if (changed.empty() && !everything) return;
   if (shm_canvas_.Ready()) {
-    ShowShared(screen_rgb, screen, changed, everything);
+    StageShared(screen_rgb, screen, changed, everything);
+  } else if (!PaintCanvas(screen_rgb, screen, changed, everything)) {
     return;
   }
-  // Shown anew on a window the server has blacked: the black parts of the
+  if (!HandOver()) invalid_ = true;
+}
+
+void WindowPresenter::StageShared(const uint32_t* screen_rgb, PixelSize screen,
+                                  const std::vector<PixelRect>& changed, bool everything) {
+  // Shown anew: the server blacks the window, and the black parts of the
   // picture need neither scaling nor sending (the first picture is a black
   // screen but for the cursor).
+  if (everything) shm_canvas_.Black();
+  for (const PixelRect& area : changed) {
+    if (everything && AllBlack(screen_rgb, screen, area)) continue;
+    const PixelRect out = scaler_.WindowArea(area);
+    if (out.width == 0) continue;
+    const WindowPixels target = shm_canvas_.Stage(out);
+    if (target.pixels != nullptr) scaler_.Paint(screen_rgb, area, target, shifts_);
+  }
+}
+
+bool WindowPresenter::PaintCanvas(const uint32_t* screen_rgb, PixelSize screen,
+                                  const std::vector<PixelRect>& changed, bool everything) {
+  // Shown anew on a window the server has blacked: as above.
   const bool cleared = everything && ServerBlacks();
   if (cleared) {
     XClearWindow(static_cast<Display*>(x_display_), x_window_);
@@ -240,27 +259,14 @@ void WindowPresenter::Show(const uint32_t* screen_rgb, PixelSize screen,
   if (everything && !cleared) {
     rects_.assign(1, SDL_Rect{0, 0, canvas_->w, canvas_->h});
   }
-  if (rects_.empty()) return;
-  if (!HandOver()) invalid_ = true;
-}
-
-void WindowPresenter::ShowShared(const uint32_t* screen_rgb, PixelSize screen,
-                                 const std::vector<PixelRect>& changed, bool everything) {
-  // Shown anew: the server blacks the window, and the black parts of the
-  // picture need neither scaling nor sending (the first picture is a black
-  // screen but for the cursor).
-  if (everything) shm_canvas_.Black();
-  for (const PixelRect& area : changed) {
-    if (everything && AllBlack(screen_rgb, screen, area)) continue;
-    const PixelRect out = scaler_.WindowArea(area);
-    if (out.width == 0) continue;
-    const WindowPixels target = shm_canvas_.Stage(out);
-    if (target.pixels != nullptr) scaler_.Paint(screen_rgb, area, target, shifts_);
-  }
-  shm_canvas_.Put();
+  return !rects_.empty();
 }
 
 bool WindowPresenter::HandOver() {
+  if (shm_canvas_.Ready()) {
+    shm_canvas_.Put();
+    return true;
+  }
   if (wayland_) return wayland_canvas_.Put(rects_);
   if (renderer_ != nullptr) {
     const auto* pixels = static_cast<const uint8_t*>(canvas_->pixels);

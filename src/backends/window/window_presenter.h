@@ -85,10 +85,15 @@ class WindowPresenter {
   bool ServerBlacks() const {
     return renderer_ == nullptr && own_canvas_ == nullptr && x_display_ != nullptr && x_window_ours_;
   }
-  // Shows the changed areas through the memory shared with the X server.
-  void ShowShared(const uint32_t* screen_rgb, PixelSize screen, const std::vector<PixelRect>& changed,
-                  bool everything);
-  // Hands the painted rects_ of the canvas to the display.
+  // Paints the changed areas (everything: the window shown anew) into the
+  // memory shared with the X server.
+  void StageShared(const uint32_t* screen_rgb, PixelSize screen, const std::vector<PixelRect>& changed,
+                   bool everything);
+  // Paints them into the canvas and sets rects_; false when none was.
+  bool PaintCanvas(const uint32_t* screen_rgb, PixelSize screen, const std::vector<PixelRect>& changed,
+                   bool everything);
+  // Hands what was painted to the display: the painted rects_ of the
+  // canvas, or on X11 what was staged in the shared memory.
   bool HandOver();
   // With no window manager: the window covers its screen without a border,
   // or goes back to where and how large it was.
