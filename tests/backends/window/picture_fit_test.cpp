@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -161,6 +162,56 @@ TEST(SharpScalerTinyTest, EveryWindowSizeShowsTheWholePicture) {
     if (picture.width >= 40 && picture.height >= 25) {
       EXPECT_GT(scaler.WindowArea({0, 0, 8, 8}).width, 0);
     }
+  }
+}
+
+// Each window pixel is its column's and its row's samples of the screen
+// blended, across and then down, whether the screen is painted whole or an
+// area at a time: at sizes whose columns and rows repeat screen pixels a
+// whole number of times, or blend between them, and for areas that begin
+// and end anywhere.
+TEST(SharpScalerSizesTest, EveryPixelIsTheBlendOfItsSamples) {
+  const PixelSize screen{320, 200};
+  std::mt19937 random(7);
+  std::vector<uint32_t> rgb(320 * 200);
+  for (uint32_t& pixel : rgb) pixel = random() & 0xFFFFFF;
+  const auto blend = [](uint32_t a, uint32_t b, uint32_t weight) {
+    uint32_t out = 0;
+    for (int shift : {0, 8, 16}) {
+      const uint32_t channel = (((a >> shift) & 0xFF) * (256 - weight) + ((b >> shift) & 0xFF) * weight) >> 8;
+      out |= channel << shift;
+    }
+    return out;
+  };
+  for (const PixelSize window : {PixelSize{960, 720}, PixelSize{1001, 733}, PixelSize{517, 389},
+                                 PixelSize{331, 211}, PixelSize{1280, 1024}}) {
+    SCOPED_TRACE(std::to_string(window.width) + "x" + std::to_string(window.height));
+    SharpScaler scaler;
+    const PixelRect picture = FitPicture(window);
+    scaler.Layout(screen, picture);
+    const size_t size = static_cast<size_t>(window.width * window.height);
+    std::vector<uint32_t> whole(size, 0), pieces(size, 0);
+    scaler.Paint(rgb.data(), {0, 0, 320, 200}, {whole.data(), window.width}, {});
+    for (int y = 0; y < 200; y += 13) {
+      for (int x = 0; x < 320; x += 7) scaler.Paint(rgb.data(), {x, y, 7, 13}, {pieces.data(), window.width}, {});
+    }
+    EXPECT_EQ(pieces, whole);
+    const std::vector<AxisSample> columns = SharpAxis(320, picture.width);
+    const std::vector<AxisSample> rows = SharpAxis(200, picture.height);
+    int wrong = 0;
+    for (int y = 0; y < picture.height; ++y) {
+      const AxisSample& row = rows[static_cast<size_t>(y)];
+      for (int x = 0; x < picture.width; ++x) {
+        const AxisSample& column = columns[static_cast<size_t>(x)];
+        const auto across = [&](int screen_row) {
+          const uint32_t* line = &rgb[static_cast<size_t>(screen_row) * 320];
+          return blend(line[column.first], line[column.second], column.weight);
+        };
+        const uint32_t expected = blend(across(row.first), across(row.second), row.weight);
+        wrong += whole[static_cast<size_t>((picture.y + y) * window.width + picture.x + x)] != expected;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
   }
 }
 
