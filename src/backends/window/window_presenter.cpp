@@ -53,8 +53,8 @@ bool WindowPresenter::Open() {
 }
 
 bool WindowPresenter::ChooseWayToPresent() {
-  // On X11 the canvas is made at the first present (shared with the server
-  // where it can be, else SDL's window surface).
+  // On X11 the way is taken at the first present (memory shared with the
+  // server where it can be, else SDL's window surface).
   if (x_display_ != nullptr) return true;
   PixelSize size;
   SDL_GetWindowSize(window_, &size.width, &size.height);
@@ -70,7 +70,7 @@ bool WindowPresenter::Adopt(uintptr_t window_id) {
   invalid_ = true;
   if (window_ == nullptr) return false;
   WatchAdoptedWindow(window_);
-  // On X11 the screen saver's window too gets the canvas shared with the
+  // On X11 the screen saver's window too gets the memory shared with the
   // server.
   if (const std::optional<X11Window> x11 = X11WindowOf(window_)) {
     x_display_ = x11->display;

@@ -1,7 +1,8 @@
 // The X11 side of an SDL window, for what SDL does not do itself (the
-// window's class, the desktop's fullscreen, the shared-memory canvas, the
-// connection's events): its display connection and its window. None where
-// SDL shows the window through another video driver (Wayland).
+// window's class, the desktop's fullscreen, the memory shared with the
+// server, the connection's events): its display connection and its
+// window. None where SDL shows the window through another video driver
+// (Wayland).
 #pragma once
 
 #include <SDL.h>
