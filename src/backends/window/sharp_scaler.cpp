@@ -36,6 +36,20 @@ uint32_t Blend(uint32_t a, uint32_t b, uint32_t weight) {
   return red_blue | green;
 }
 
+// Blend over a row of pixels, a byte at a time: the same sums as Blend's
+// (no channel's carries into the next), in 16-bit lanes that vectorize
+// where 32-bit products would not.
+void BlendRow(const uint32_t* a, const uint32_t* b, uint32_t* out, int width, uint32_t weight) {
+  const auto* from_a = reinterpret_cast<const uint8_t*>(a);
+  const auto* from_b = reinterpret_cast<const uint8_t*>(b);
+  auto* to = reinterpret_cast<uint8_t*>(out);
+  const auto keep = static_cast<uint16_t>(256 - weight);
+  const auto more = static_cast<uint16_t>(weight);
+  for (int i = 0; i < width * 4; ++i) {
+    to[i] = static_cast<uint8_t>((from_a[i] * keep + from_b[i] * more) >> 8);
+  }
+}
+
 }  // namespace
 
 void SharpScaler::Layout(PixelSize screen, PixelRect picture) {
@@ -72,13 +86,28 @@ PixelRect SharpScaler::Paint(const uint32_t* screen_rgb, PixelRect area, WindowP
   };
   // Separably: each screen row the area needs is scaled across once, then
   // each window row is one of those lines or a blend of two.
+  // The area's window columns as runs of one sample: a run that repeats a
+  // screen pixel is one fill in each row.
+  spans_.clear();
+  for (int x = out.x - picture_.x; x < out.x - picture_.x + out.width; ++x) {
+    const AxisSample& column = columns_[static_cast<size_t>(x)];
+    if (!spans_.empty() && spans_.back().weight == 0 && column.weight == 0 && spans_.back().first == column.first) {
+      ++spans_.back().count;
+    } else {
+      spans_.push_back({column.first, column.second, column.weight, 1});
+    }
+  }
   const auto scale_across = [&](int screen_row, std::vector<uint32_t>& line) {
     const uint32_t* source = screen_rgb + static_cast<size_t>(screen_row) * screen_.width;
     line.resize(static_cast<size_t>(out.width));
-    for (int x = 0; x < out.width; ++x) {
-      const AxisSample& column = columns_[static_cast<size_t>(out.x - picture_.x + x)];
-      const uint32_t rgb = source[column.first];
-      line[x] = column.weight == 0 ? rgb : Blend(rgb, source[column.second], column.weight);
+    uint32_t* to = line.data();
+    for (const Span& span : spans_) {
+      if (span.weight != 0) {
+        *to++ = Blend(source[span.first], source[span.second], span.weight);
+        continue;
+      }
+      const uint32_t rgb = source[span.first];
+      for (int i = 0; i < span.count; ++i) *to++ = rgb;
     }
   };
   const bool packed_as_is = shifts.red == 16 && shifts.green == 8 && shifts.blue == 0;
@@ -115,7 +144,7 @@ PixelRect SharpScaler::Paint(const uint32_t* screen_rgb, PixelRect area, WindowP
     if (packed_as_is && row.weight == 0) {
       std::memcpy(target, upper, static_cast<size_t>(out.width) * sizeof *target);
     } else if (packed_as_is) {
-      for (int x = 0; x < out.width; ++x) target[x] = Blend(upper[x], lower[x], row.weight);
+      BlendRow(upper, lower, target, out.width, row.weight);
     } else {
       for (int x = 0; x < out.width; ++x) {
         const uint32_t rgb = row.weight == 0 ? upper[x] : Blend(upper[x], lower[x], row.weight);

@@ -49,6 +49,15 @@ class SharpScaler {
   // For each screen column (row): the first window column (row) of the
   // picture that samples it and the one past the last.
   std::vector<int> column_from_, column_to_, row_from_, row_to_;
+  // The columns of the area being painted, a run of one sample each (a
+  // blended column is a run of one).
+  struct Span {
+    uint16_t first = 0;
+    uint16_t second = 0;
+    uint16_t weight = 0;
+    uint16_t count = 0;
+  };
+  std::vector<Span> spans_;
   // Screen rows scaled across, kept between the window rows that use them.
   std::vector<uint32_t> upper_line_, lower_line_;
 };
