@@ -54,6 +54,7 @@ void RealtimePacer::Step(Pc& pc, PacedDisplay& display) {
     // present rather than falling further behind.
     return;
   }
+  display.PrepareFrame(pc);
   while (ahead_us > 0 && !pc.keyboard.EndKeyWaiting()) {
     if (display.SleepForInput(pc, ahead_us)) break;
     ahead_us = AheadUs(program_us);

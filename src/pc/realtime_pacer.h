@@ -34,6 +34,10 @@ class PacedDisplay {
   // Whether the picture the PC shows now differs from the one presented
   // last: a frame with nothing new is not presented.
   virtual bool PictureChanged(Pc& pc) = 0;
+  // The frame is to be presented once the wall clock reaches it: what the
+  // present can do beforehand (painting what changed, while what the
+  // program drew is still in the caches) is done now, before the sleep.
+  virtual void PrepareFrame(Pc& /*pc*/) {}
   // Shows what changed since the last present.
   virtual void Present(Pc& pc) = 0;
   // Blocks for up to sleep_us or until input comes, and takes the input.

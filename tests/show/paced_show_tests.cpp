@@ -41,6 +41,8 @@ class PacedBackend : public Backend, public PacedDisplay {
   int64_t end_at_wall_us = INT64_MAX;
   std::vector<Sleep> sleeps;
   int presents = 0;
+  // Sleeps before a present whose changes were not prepared first.
+  int unprepared_sleeps = 0;
   int64_t program_origin_us = -1;
   int64_t ended_at_wall_us = -1;
 
@@ -64,11 +66,14 @@ class PacedBackend : public Backend, public PacedDisplay {
     changed_ |= pc.graphics.TakePaletteChanged();
     return changed_;
   }
+  void PrepareFrame(Pc&) override { prepared_ = changed_; }
   void Present(Pc&) override {
     presents += changed_;
     changed_ = false;
+    prepared_ = false;
   }
   bool SleepForInput(Pc& pc, int64_t sleep_us) override {
+    unprepared_sleeps += changed_ && !prepared_;
     if (fake_wall_us + sleep_us >= end_at_wall_us) {
       fake_wall_us = std::max(fake_wall_us, end_at_wall_us);
       PressEnd(pc);
@@ -90,6 +95,7 @@ class PacedBackend : public Backend, public PacedDisplay {
   RealtimePacer pacer_{kFrameUs, &FakeWall};
   int64_t limit_us_;
   bool changed_ = false;
+  bool prepared_ = false;
   bool pressed_ = false;
 };
 
@@ -124,6 +130,8 @@ TEST(PacedShow, SleepsAtMostOnceAFrameAndEachTimeUntilTheWallClockReachesTheFram
   // Every second of the show, titles and effects, is slept through.
   EXPECT_GE(backend.sleeps.back().wall_us, 11 * kSecondUs);
   EXPECT_GT(backend.presents, 0);
+  // A frame is prepared before the sleep to its time.
+  EXPECT_EQ(backend.unprepared_sleeps, 0);
 }
 
 TEST(PacedShow, TheTitlesStandingStillCostAboutOneSleepASecond) {

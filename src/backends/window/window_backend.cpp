@@ -136,6 +136,7 @@ class WindowBackend : public Backend, private PacedDisplay {
   // What the pacer asks of the window.
   void TakeInput(Pc& pc) override { TakeEvents(pc); }
   bool PictureChanged(Pc& pc) override;
+  void PrepareFrame(Pc& pc) override { PaintChanges(pc); }
   void Present(Pc& pc) override;
   bool SleepForInput(Pc& pc, int64_t sleep_us) override;
 
@@ -149,8 +150,14 @@ class WindowBackend : public Backend, private PacedDisplay {
   void PressEndForClose(Keyboard& keyboard);
   // Takes the screen's changes at program time now_us into the picture.
   void UpdatePicture(Pc& pc, int64_t now_us);
-  // Shows the picture's changes taken so far.
-  void ShowChanges(Pc& pc);
+  // Paints the picture's changes taken so far, to be shown at the next
+  // present.
+  void PaintChanges(Pc& pc);
+  // Paints them and shows what was painted.
+  void ShowChanges(Pc& pc) {
+    PaintChanges(pc);
+    presenter_.Present();
+  }
   // Keys typed in the terminal the show was started from count as the
   // window's do (End, any key, Ctrl+C at once); a screen saver reads none.
   bool TakesTerminalKeys() const { return terminal_ && !saver_; }
@@ -302,12 +309,12 @@ void WindowBackend::Present(Pc& pc) {
   ShowChanges(pc);
 }
 
-void WindowBackend::ShowChanges(Pc& pc) {
+void WindowBackend::PaintChanges(Pc& pc) {
   if (!presenter_.IsOpen() || hidden_ || changed_.empty()) return;
   if (pc.Mode() == DisplayMode::kGraphics) {
-    presenter_.Show(graphics_picture_.Rgb(), GraphicsPicture::kSize, changed_);
+    presenter_.Paint(graphics_picture_.Rgb(), GraphicsPicture::kSize, changed_);
   } else if (text_picture_) {
-    presenter_.Show(text_picture_->Rgb(), TextPicture::kSize, changed_);
+    presenter_.Paint(text_picture_->Rgb(), TextPicture::kSize, changed_);
   }
   changed_.clear();
 }

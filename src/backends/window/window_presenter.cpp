@@ -95,6 +95,9 @@ void WindowPresenter::Close() {
   renderer_ = nullptr;
   texture_size_ = {};
   covering_ = false;
+  rects_.clear();
+  clear_window_ = false;
+  painted_ = false;
   window_ = nullptr;
   x_display_ = nullptr;
   x_window_ = 0;
@@ -209,8 +212,8 @@ bool WindowPresenter::Prepare(PixelSize screen) {
   return PaintInto(own_canvas_ != nullptr ? own_canvas_ : surface_, screen, {surface_->w, surface_->h});
 }
 
-void WindowPresenter::Show(const uint32_t* screen_rgb, PixelSize screen,
-                           const std::vector<PixelRect>& changed) {
+void WindowPresenter::Paint(const uint32_t* screen_rgb, PixelSize screen,
+                            const std::vector<PixelRect>& changed) {
   if (window_ == nullptr) return;
   const bool everything = NeedsEverything(screen);
   if (everything && !Prepare(screen)) return;
@@ -220,7 +223,15 @@ void WindowPresenter::Show(const uint32_t* screen_rgb, PixelSize screen,
   } else if (!PaintCanvas(screen_rgb, screen, changed, everything)) {
     return;
   }
+  painted_ = true;
+}
+
+void WindowPresenter::Present() {
+  if (window_ == nullptr || !painted_) return;
+  painted_ = false;
   if (!HandOver()) invalid_ = true;
+  rects_.clear();
+  clear_window_ = false;
 }
 
 void WindowPresenter::StageShared(const uint32_t* screen_rgb, PixelSize screen,
@@ -240,13 +251,10 @@ void WindowPresenter::StageShared(const uint32_t* screen_rgb, PixelSize screen,
 
 bool WindowPresenter::PaintCanvas(const uint32_t* screen_rgb, PixelSize screen,
                                   const std::vector<PixelRect>& changed, bool everything) {
-  // Shown anew on a window the server has blacked: as above.
+  // Shown anew on a window the server blacks (when the picture is handed
+  // over): as above.
   const bool cleared = everything && ServerBlacks();
-  if (cleared) {
-    XClearWindow(static_cast<Display*>(x_display_), x_window_);
-    XFlush(static_cast<Display*>(x_display_));
-  }
-  rects_.clear();
+  clear_window_ |= cleared;
   if (SDL_MUSTLOCK(canvas_)) SDL_LockSurface(canvas_);
   auto* pixels = static_cast<uint32_t*>(canvas_->pixels);
   const int pitch = canvas_->pitch / 4;
@@ -268,6 +276,10 @@ bool WindowPresenter::HandOver() {
     return true;
   }
   if (wayland_) return wayland_canvas_.Put(rects_);
+  if (clear_window_) {
+    XClearWindow(static_cast<Display*>(x_display_), x_window_);
+    XFlush(static_cast<Display*>(x_display_));
+  }
   if (renderer_ != nullptr) {
     const auto* pixels = static_cast<const uint8_t*>(canvas_->pixels);
     for (const SDL_Rect& r : rects_) {

@@ -63,9 +63,12 @@ class WindowPresenter {
   // Whether the next Show paints the whole picture whatever changed; the
   // caller then hands in the whole screen as changed.
   bool NeedsEverything(PixelSize screen) const;
-  // Paints the changed areas (screen pixels) of a screen picture and hands
-  // them to the display.
-  void Show(const uint32_t* screen_rgb, PixelSize screen, const std::vector<PixelRect>& changed);
+  // Paints the changed areas (screen pixels) of a screen picture, to be
+  // handed to the display by the next Present: a frame can be painted
+  // before its time and shown at it.
+  void Paint(const uint32_t* screen_rgb, PixelSize screen, const std::vector<PixelRect>& changed);
+  // Hands what was painted since the last Present to the display.
+  void Present();
 
  private:
   // The shared canvas of X11 or Wayland, else the window surface where the
@@ -89,11 +92,13 @@ class WindowPresenter {
   // memory shared with the X server.
   void StageShared(const uint32_t* screen_rgb, PixelSize screen, const std::vector<PixelRect>& changed,
                    bool everything);
-  // Paints them into the canvas and sets rects_; false when none was.
+  // Paints them into the canvas and adds them to rects_; false when none
+  // was.
   bool PaintCanvas(const uint32_t* screen_rgb, PixelSize screen, const std::vector<PixelRect>& changed,
                    bool everything);
   // Hands what was painted to the display: the painted rects_ of the
-  // canvas, or on X11 what was staged in the shared memory.
+  // canvas (after the server blacked the window, where clear_window_), or
+  // on X11 what was staged in the shared memory.
   bool HandOver();
   // With no window manager: the window covers its screen without a border,
   // or goes back to where and how large it was.
@@ -130,6 +135,9 @@ class WindowPresenter {
   // Shown through wayland_canvas_.
   bool wayland_ = false;
   std::vector<SDL_Rect> rects_;
+  bool clear_window_ = false;
+  // Painted since the last Present.
+  bool painted_ = false;
 };
 
 }  // namespace kelpo

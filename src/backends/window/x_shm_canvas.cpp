@@ -94,8 +94,7 @@ bool XShmCanvas::Make(SDL_Window* window, PixelSize size) {
   values.graphics_exposures = False;
   gc_ = XCreateGC(display, window_, GCForeground | GCGraphicsExposures, &values);
   pixels_ = static_cast<uint32_t*>(memory);
-  capacity_pixels_ = capacity;
-  used_pixels_ = 0;
+  ring_ = StagingRing(capacity);
   depth_ = attributes.depth;
   shifts_ = shifts;
   size_ = size;
@@ -121,41 +120,38 @@ void XShmCanvas::Release(bool tell_server) {
   gc_ = nullptr;
   segment_ = nullptr;
   pixels_ = nullptr;
-  capacity_pixels_ = used_pixels_ = 0;
+  ring_ = StagingRing();
   size_ = {};
   parts_.clear();
-  unsent_ = false;
+  black_ = false;
 }
 
-void XShmCanvas::Black() {
-  auto* display = static_cast<Display*>(display_);
-  const xcb_rectangle_t whole{0, 0, static_cast<uint16_t>(size_.width), static_cast<uint16_t>(size_.height)};
-  xcb_poly_fill_rectangle(XGetXCBConnection(display), static_cast<xcb_drawable_t>(window_),
-                          static_cast<xcb_gcontext_t>(XGContextFromGC(static_cast<GC>(gc_))), 1, &whole);
-  unsent_ = true;
-}
+void XShmCanvas::Black() { black_ = true; }
 
 WindowPixels XShmCanvas::Stage(PixelRect rect) {
   const size_t need = static_cast<size_t>(rect.width) * static_cast<size_t>(rect.height);
-  if (need > capacity_pixels_) return {};
-  if (used_pixels_ + need > capacity_pixels_) {
-    // The memory begins again from the start: what the server has not read
-    // yet would be painted over.
-    Put();
-    XSync(static_cast<Display*>(display_), False);
-    used_pixels_ = 0;
-  }
-  parts_.push_back({rect, used_pixels_});
-  uint32_t* pixels = pixels_ + used_pixels_;
-  used_pixels_ += need;
-  return {pixels, rect.width, rect.x, rect.y};
+  if (need > ring_.CapacityPixels()) return {};
+  const StagingRing::Room room = ring_.Take(need);
+  if (room.before == StagingRing::Before::kHandOverAndRead) Send();
+  if (room.before != StagingRing::Before::kNothing) XSync(static_cast<Display*>(display_), False);
+  parts_.push_back({rect, room.offset_pixels});
+  return {pixels_ + room.offset_pixels, rect.width, rect.x, rect.y};
 }
 
 void XShmCanvas::Put() {
-  if (parts_.empty() && !unsent_) return;
+  Send();
+  ring_.HandedOver();
+}
+
+void XShmCanvas::Send() {
+  if (parts_.empty() && !black_) return;
   auto* display = static_cast<Display*>(display_);
   xcb_connection_t* connection = XGetXCBConnection(display);
   const auto gc = static_cast<xcb_gcontext_t>(XGContextFromGC(static_cast<GC>(gc_)));
+  if (black_) {
+    const xcb_rectangle_t whole{0, 0, static_cast<uint16_t>(size_.width), static_cast<uint16_t>(size_.height)};
+    xcb_poly_fill_rectangle(connection, static_cast<xcb_drawable_t>(window_), gc, 1, &whole);
+  }
   const auto segment = static_cast<xcb_shm_seg_t>(static_cast<XShmSegmentInfo*>(segment_)->shmseg);
   for (const Part& part : parts_) {
     const PixelRect& r = part.rect;
@@ -167,7 +163,7 @@ void XShmCanvas::Put() {
                       static_cast<uint32_t>(part.offset_pixels * sizeof(uint32_t)));
   }
   parts_.clear();
-  unsent_ = false;
+  black_ = false;
   // Xlib's flush would also read the connection, twice; what comes in is
   // read when the program next looks at its events.
   xcb_flush(connection);

@@ -11,7 +11,7 @@
 // where rows of a whole window's canvas each lay on a page of their own.
 // Only when the memory is used up and begins again from the start does the
 // program wait for the server to have read what it handed over, about once
-// a second.
+// a second (see StagingRing).
 #pragma once
 
 #include <SDL.h>
@@ -22,6 +22,7 @@
 
 #include "backends/window/picture_fit.h"
 #include "backends/window/sharp_scaler.h"
+#include "backends/window/staging_ring.h"
 
 namespace kelpo {
 
@@ -44,16 +45,21 @@ class XShmCanvas {
   // The display went away: let go with no word to it.
   void Forget();
 
-  // Has the server black the whole window (no pixels are sent).
+  // Has the server black the whole window at the next Put, before the
+  // rectangles (no pixels are sent).
   void Black();
   // Room for the pixels of a rectangle of the window, rect.width a row,
-  // handed to the window by the next Put.
+  // handed to the window by the next Put; a frame may be staged before its
+  // time.
   WindowPixels Stage(PixelRect rect);
   // Hands every rectangle staged since the last Put to the window.
   void Put();
 
  private:
   void Release(bool tell_server);
+  // Sends the requests for what was staged (and the blacking) and flushes
+  // them.
+  void Send();
 
   // A rectangle staged, and where its pixels begin in the memory.
   struct Part {
@@ -68,14 +74,13 @@ class XShmCanvas {
   void* gc_ = nullptr;
   void* segment_ = nullptr;
   uint32_t* pixels_ = nullptr;
-  size_t capacity_pixels_ = 0;
-  size_t used_pixels_ = 0;
+  StagingRing ring_;
   int depth_ = 0;
   ChannelShifts shifts_;
   PixelSize size_;
+  // The rectangles staged since they were last sent.
   std::vector<Part> parts_;
-  // A request not yet flushed to the server.
-  bool unsent_ = false;
+  bool black_ = false;
 };
 
 }  // namespace kelpo
