@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <iterator>
 
@@ -38,27 +39,57 @@ struct Span {
   int to = 0;
 };
 
+// Where a and b (n bytes, a multiple of 8 as a row of a run of tiles is)
+// first differ, and one past where they last do, eight bytes at a time;
+// empty when they are the same.
+Span DifferingBytes(const uint8_t* a, const uint8_t* b, int n) {
+  static_assert(kDirtyTile % 8 == 0);
+  constexpr bool kLittle = std::endian::native == std::endian::little;
+  const auto differ_at = [&](int at) {
+    uint64_t x, y;
+    std::memcpy(&x, a + at, sizeof x);
+    std::memcpy(&y, b + at, sizeof y);
+    return x ^ y;
+  };
+  int from = 0;
+  uint64_t differ = 0;
+  while (from < n && (differ = differ_at(from)) == 0) from += 8;
+  if (from == n) return {};
+  // The bytes of a word that differ, counted from the first in memory.
+  from += (kLittle ? std::countr_zero(differ) : std::countl_zero(differ)) / 8;
+  int to = n - 8;
+  while ((differ = differ_at(to)) == 0) to -= 8;
+  to += 8 - (kLittle ? std::countl_zero(differ) : std::countr_zero(differ)) / 8;
+  return {from, to};
+}
+
 // Takes width pixels of a row of the screen (in: their attributes) into the
 // picture (out: their colours; was: the attributes it shows), and gives back
-// the span of those whose colour changed. A row whose attributes are the
-// ones shown is passed over, unless the palette recoloured them.
+// the span of those whose colour changed. Unless the palette recoloured
+// them, only the pixels whose attribute changed can have.
 Span TakeRow(const uint8_t* in, uint8_t* was, uint32_t* out, int width, bool recoloured,
              const std::array<uint32_t, 256>& colours) {
-  if (!recoloured && std::memcmp(in, was, static_cast<size_t>(width)) == 0) return {};
-  std::memcpy(was, in, static_cast<size_t>(width));
-  // The row's new colours first, then where they differ from the old: loops
+  Span attributes{0, width};
+  if (!recoloured) {
+    attributes = DifferingBytes(in, was, width);
+    if (attributes.from == attributes.to) return {};
+  }
+  const int first = attributes.from;
+  const int count = attributes.to - attributes.from;
+  std::memcpy(was + first, in + first, static_cast<size_t>(count));
+  // Their new colours first, then where they differ from the old: loops
   // without a branch per pixel.
   std::array<uint32_t, kScreenWidth> row;
-  for (int x = 0; x < width; ++x) row[x] = colours[in[x]];
+  for (int x = 0; x < count; ++x) row[x] = colours[in[first + x]];
   const uint32_t* begin = row.data();
-  const uint32_t* end = begin + width;
-  const uint32_t* from = std::mismatch(begin, end, out).first;
+  const uint32_t* end = begin + count;
+  const uint32_t* from = std::mismatch(begin, end, out + first).first;
   if (from == end) return {};
   const uint32_t* to =
-      std::mismatch(std::reverse_iterator(end), std::reverse_iterator(from), std::reverse_iterator(out + width))
+      std::mismatch(std::reverse_iterator(end), std::reverse_iterator(from), std::reverse_iterator(out + first + count))
           .first.base();
-  std::copy(from, to, out + (from - begin));
-  return {static_cast<int>(from - begin), static_cast<int>(to - begin)};
+  std::copy(from, to, out + first + (from - begin));
+  return {first + static_cast<int>(from - begin), first + static_cast<int>(to - begin)};
 }
 
 }  // namespace
