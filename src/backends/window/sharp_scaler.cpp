@@ -90,8 +90,6 @@ PixelRect SharpScaler::Paint(const uint32_t* screen_rgb, PixelRect area, WindowP
     return target_pixels.pixels + static_cast<ptrdiff_t>(y - target_pixels.origin_y) * pitch +
            (out.x - target_pixels.origin_x);
   };
-  // Separably: each screen row the area needs is scaled across once, then
-  // each window row is one of those lines or a blend of two.
   // The area's window columns as runs of one sample: a run that repeats a
   // screen pixel is one fill in each row.
   spans_.clear();
@@ -103,6 +101,8 @@ PixelRect SharpScaler::Paint(const uint32_t* screen_rgb, PixelRect area, WindowP
       spans_.push_back({column.first, column.second, column.weight, 1});
     }
   }
+  // Separably: each screen row the area needs is scaled across once, then
+  // each window row is one of those lines or a blend of two.
   const auto scale_across = [&](int screen_row, std::vector<uint32_t>& line) {
     const uint32_t* source = screen_rgb + static_cast<size_t>(screen_row) * screen_.width;
     line.resize(static_cast<size_t>(out.width));

@@ -36,7 +36,8 @@ class StagingRing {
   // memory began again from its start, up to what was staged then.
   size_t used_pixels_ = 0;
   size_t free_to_pixels_;
-  // Something was staged since the last hand-over, from staged_from_ on.
+  // Something was staged since the last hand-over, from staged_from_pixels_
+  // on.
   bool staged_ = false;
   size_t staged_from_pixels_ = 0;
 };

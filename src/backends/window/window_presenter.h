@@ -60,7 +60,7 @@ class WindowPresenter {
   // The window changed size or lost its contents: all is painted anew.
   void Invalidate() { invalid_ = true; }
 
-  // Whether the next Show paints the whole picture whatever changed; the
+  // Whether the next Paint paints the whole picture whatever changed; the
   // caller then hands in the whole screen as changed.
   bool NeedsEverything(PixelSize screen) const;
   // Paints the changed areas (screen pixels) of a screen picture, to be
