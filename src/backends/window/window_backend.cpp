@@ -16,6 +16,7 @@
 #include "backends/window/display_watch.h"
 #include "backends/window/key_map.h"
 #include "backends/window/screen_pictures.h"
+#include "backends/window/window_frames.h"
 #include "backends/window/window_identity.h"
 #include "backends/window/window_presenter.h"
 #include "pc/errors.h"
@@ -38,12 +39,10 @@ bool Named(const char* variable) {
   return value != nullptr && *value != '\0';
 }
 
-int64_t DisplayFrameUs() {
+int DisplayRefreshHz() {
   SDL_DisplayMode mode;
-  const int hz = SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0
-                     ? mode.refresh_rate
-                     : kDefaultRefreshHz;
-  return 1'000'000 / hz;
+  return SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate
+                                                                         : kDefaultRefreshHz;
 }
 
 // How long from now_us until the blinking of the text screen next changes
@@ -83,7 +82,8 @@ class WindowBackend : public Backend, private PacedDisplay {
   WindowBackend(std::unique_ptr<Backend> terminal, bool saver)
       : terminal_(std::move(terminal)),
         saver_(saver),
-        pacer_(DisplayFrameUs(), &RealtimePacer::SteadyWallUs) {
+        frames_(WindowFramesFor(DisplayRefreshHz())),
+        pacer_(frames_.text_us, &RealtimePacer::SteadyWallUs) {
     if (!terminal_ && !saver_) {
       glyphs_ = LoadCp437Glyphs(SystemFontFiles());
       text_picture_.emplace(glyphs_);
@@ -167,6 +167,7 @@ class WindowBackend : public Backend, private PacedDisplay {
   WindowPresenter presenter_;
   DisplayWatch watch_;
   DisplayEvents events_;
+  WindowFrames frames_;
   RealtimePacer pacer_;
   bool window_failed_ = false;
   // Minimized or hidden: nothing is presented until it shows again.
@@ -225,6 +226,7 @@ void WindowBackend::ModeChanged(Pc& pc) {
   // The pointer stays off the show, in the window and in fullscreen; over
   // the text screen it may show.
   SDL_ShowCursor(pc.Mode() == DisplayMode::kGraphics ? SDL_DISABLE : SDL_ENABLE);
+  pacer_.SetFrameUs(pc.Mode() == DisplayMode::kGraphics ? frames_.graphics_us : frames_.text_us);
   presenter_.Invalidate();
   TakeEvents(pc);
   Present(pc);
