@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
 #include <xcb/shm.h>
 
@@ -124,6 +125,7 @@ void XShmCanvas::Release(bool tell_server) {
   size_ = {};
   parts_.clear();
   black_ = false;
+  populated_ = false;
 }
 
 void XShmCanvas::Black() { black_ = true; }
@@ -141,6 +143,14 @@ WindowPixels XShmCanvas::Stage(PixelRect rect) {
 void XShmCanvas::Put() {
   Send();
   ring_.HandedOver();
+  if (!populated_) {
+    // The memory's pages are taken at once, after the first picture so as
+    // not to hold it up, rather than by a fault each as the frames first
+    // reach them over the first minute of the show. A kernel before 5.14
+    // refuses, and they still come as they are reached.
+    populated_ = true;
+    madvise(pixels_, ring_.CapacityPixels() * sizeof(uint32_t), MADV_POPULATE_WRITE);
+  }
 }
 
 void XShmCanvas::Send() {

@@ -81,6 +81,8 @@ class XShmCanvas {
   // The rectangles staged since they were last sent.
   std::vector<Part> parts_;
   bool black_ = false;
+  // Whether the memory's pages were all taken.
+  bool populated_ = false;
 };
 
 }  // namespace kelpo
