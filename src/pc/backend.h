@@ -32,6 +32,15 @@ class Backend {
   // started from): take the keys that have come here, without waiting and
   // without showing anything.
   virtual void TakeKeys(Pc& /*pc*/) {}
+  // What the backend that shows the run sleeps on for TakeKeys: the
+  // descriptor whose input brings keys (-1: none can come), and whether the
+  // keys must also be looked for on a timer (part of a key sequence waits
+  // for the rest, or the keys come from nothing one can wait on).
+  struct KeysWatch {
+    int fd = -1;
+    bool timed = true;
+  };
+  virtual KeysWatch WatchKeys() const { return {}; }
 };
 
 }  // namespace kelpo

@@ -47,6 +47,7 @@ class TerminalBackend : public Backend, private PacedDisplay {
   void ModeChanged(Pc& pc) override;
   void ProgramEnding(Pc& pc, int exit_code) override;
   void TakeKeys(Pc& pc) override;
+  KeysWatch WatchKeys() const override { return {input_.WatchedFd(), input_.Pending()}; }
 
  private:
   enum class Layout {

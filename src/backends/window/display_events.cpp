@@ -31,7 +31,7 @@ void DisplayEvents::Watch(SDL_Window* window) {
   fd_ = ConnectionNumber(x11->display);
 }
 
-bool DisplayEvents::Wait(int64_t wait_us) {
+bool DisplayEvents::Wait(int64_t wait_us, int keys_fd) {
   const int wait_ms = static_cast<int>(std::max<int64_t>((wait_us + 999) / 1000, 1));
   if (display_ == nullptr) return SDL_WaitEventTimeout(nullptr, wait_ms) != 0;
   auto* display = static_cast<Display*>(display_);
@@ -39,11 +39,12 @@ bool DisplayEvents::Wait(int64_t wait_us) {
   // flush also reads what has come, which must not be slept through.
   XFlush(display);
   if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || XEventsQueued(display, QueuedAlready) > 0) return true;
-  pollfd connection{fd_, POLLIN, 0};
-  woken_ = poll(&connection, 1, wait_ms) > 0;
-  // A sleep to its end has looked at the connection as it ended.
+  pollfd watched[2] = {{fd_, POLLIN, 0}, {keys_fd, POLLIN, 0}};
+  const bool came = poll(watched, keys_fd >= 0 ? 2 : 1, wait_ms) > 0;
+  woken_ = came && watched[0].revents != 0;
+  // A sleep that the connection did not end has looked at it as it ended.
   looked_ = !woken_;
-  return woken_;
+  return came;
 }
 
 bool DisplayEvents::ShouldPump(int64_t now_us) {

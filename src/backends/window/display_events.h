@@ -20,9 +20,13 @@ class DisplayEvents {
   void Watch(SDL_Window* window);
   void Unwatch() { display_ = nullptr; }
 
-  // Sleeps until the display has something to read or wait_us pass;
-  // whether something came.
-  bool Wait(int64_t wait_us);
+  // Whether a sleep waits on the connection itself, and so can wait on
+  // another descriptor too.
+  bool WaitsOnConnection() const { return display_ != nullptr; }
+  // Sleeps until the display has something to read, keys_fd has input (when
+  // the sleep waits on the connection; -1: none), or wait_us pass; whether
+  // something came.
+  bool Wait(int64_t wait_us, int keys_fd = -1);
   // Whether SDL should pump its events now (wall time now_us): the
   // connection brought some, or SDL has not pumped for a while.
   bool ShouldPump(int64_t now_us);

@@ -31,7 +31,8 @@ namespace kelpo {
 namespace {
 
 constexpr int kDefaultRefreshHz = 60;
-// How long a sleep goes at most without a look at the terminal's keys.
+// How long a sleep goes at most without a look at the terminal's keys,
+// where it cannot wake for them.
 constexpr int64_t kTerminalKeysLookUs = 50'000;
 
 bool Named(const char* variable) {
@@ -88,9 +89,6 @@ class WindowBackend : public Backend, private PacedDisplay {
       glyphs_ = LoadCp437Glyphs(SystemFontFiles());
       text_picture_.emplace(glyphs_);
     }
-    // The terminal's keys are looked for at least this often, and the
-    // terminal shows the report without first sleeping off time run ahead.
-    if (TakesTerminalKeys()) pacer_.SetMaxRunAheadUs(kTerminalKeysLookUs);
   }
   ~WindowBackend() override {
     // On a display that went away, closing would only talk to no one (and
@@ -105,6 +103,11 @@ class WindowBackend : public Backend, private PacedDisplay {
     if (!presenter_.Open()) return false;
     watch_.Watch(presenter_.Window());
     events_.Watch(presenter_.Window());
+    // Where a sleep cannot wake for the terminal's keys, they are looked for
+    // at least this often, and the terminal shows the report without first
+    // sleeping off time run ahead.
+    pacer_.SetMaxRunAheadUs(TakesTerminalKeys() && !events_.WaitsOnConnection() ? kTerminalKeysLookUs
+                                                                                 : RealtimePacer::kMaxRunAheadUs);
     return true;
   }
   bool AdoptWindow(uintptr_t window_id) {
@@ -322,11 +325,17 @@ void WindowBackend::PaintChanges(Pc& pc) {
 }
 
 bool WindowBackend::SleepForInput(Pc& pc, int64_t sleep_us) {
-  // SDL wakes for the window's events only: keys typed in the terminal are
-  // looked for after each piece of the sleep.
+  // Keys typed in the terminal wake the sleep as the window's events do.
+  // SDL's own wait (on Wayland) wakes for the window's events only, and a
+  // key sequence whose rest has not come is looked at again soon: then the
+  // terminal's keys are looked for after each piece of the sleep.
   const bool terminal_keys = TakesTerminalKeys();
-  if (terminal_keys) sleep_us = std::min(sleep_us, kTerminalKeysLookUs);
-  const bool event = events_.Wait(sleep_us);
+  Backend::KeysWatch keys{};
+  if (terminal_keys) {
+    keys = terminal_->WatchKeys();
+    if (keys.timed || !events_.WaitsOnConnection()) sleep_us = std::min(sleep_us, kTerminalKeysLookUs);
+  }
+  const bool event = events_.Wait(sleep_us, terminal_keys ? keys.fd : -1);
   return (event || terminal_keys) && TakeEvents(pc);
 }
 

@@ -3,6 +3,8 @@
 # xdotool and looked at from outside with x11_probe:
 #   - the window, its title and size, and the title banners in their colours
 #     once the palette is set; End closes it and the report is in the terminal
+#   - keys typed in the terminal wake the show: through the held titles the
+#     program sleeps, and End typed there ends the show
 #   - closing the window ends the show as End does
 #   - Alt+Enter (with no window manager) makes the window cover the screen,
 #     the picture at 4:3, and is no key for the show
@@ -122,6 +124,29 @@ if window=$(wait_window '^KELPO$'); then
   wait_window_gone '^KELPO$' || fail "End did not close the window"
   wait_pane "Terminated at" || fail "End did not bring the exit report to the terminal"
   wait_pane "exit code" || fail "KELPO.EXE did not end after End"
+else
+  no_window
+fi
+
+# --- Keys typed in the terminal wake the show ------------------------------
+# The titles stand still for 4 s. The program sleeps through them, waking
+# about once a second for the time it ran ahead (it would wake 20 times a
+# second if it looked at the terminal on a timer), and End typed in the
+# terminal wakes it and ends the show.
+# The sleeps of all of a process's threads so far.
+sleeps() { cat /proc/"$1"/task/*/status | awk '/^voluntary_ctxt_switches/ { n += $2 } END { print n + 0 }'; }
+dir=$(folder terminal-keys)
+start_in_terminal "$dir"
+if window=$(wait_window '^KELPO$'); then
+  wait_colour "$window" "$(window_row 101)" F38A00 || fail "terminal keys: no maker banner in F38A00 on screen row 101"
+  program=$(pgrep -P "$(tmux -L "$socket" list-panes -F '#{pane_pid}')" -x KELPO.EXE)
+  before=$(sleeps "$program")
+  sleep 1.5
+  woken=$(($(sleeps "$program") - before))
+  [ "$woken" -le 8 ] || fail "through the held titles the program woke $woken times in 1.5 s"
+  tmux -L "$socket" send-keys End
+  wait_window_gone '^KELPO$' || fail "End typed in the terminal did not close the window"
+  wait_pane "Terminated at" || fail "End typed in the terminal did not bring the exit report"
 else
   no_window
 fi
