@@ -104,8 +104,9 @@ class WindowBackend : public Backend, private PacedDisplay {
     watch_.Watch(presenter_.Window());
     events_.Watch(presenter_.Window());
     // Where a sleep cannot wake for the terminal's keys, they are looked for
-    // at least this often, and the terminal shows the report without first
-    // sleeping off time run ahead.
+    // at least this often. The terminal, which shows the report, does not
+    // sleep off time run ahead; but the show ends by a key, which cuts the
+    // sleep short, so the report comes as the key does.
     pacer_.SetMaxRunAheadUs(TakesTerminalKeys() && !events_.WaitsOnConnection() ? kTerminalKeysLookUs
                                                                                  : RealtimePacer::kMaxRunAheadUs);
     return true;
