@@ -336,7 +336,7 @@ bool WindowBackend::SleepForInput(Pc& pc, int64_t sleep_us) {
     keys = terminal_->WatchKeys();
     if (keys.timed || !events_.WaitsOnConnection()) sleep_us = std::min(sleep_us, kTerminalKeysLookUs);
   }
-  const bool event = events_.Wait(sleep_us, terminal_keys ? keys.fd : -1);
+  const bool event = events_.Wait(sleep_us, keys.fd);
   return (event || terminal_keys) && TakeEvents(pc);
 }
 
