@@ -1,4 +1,4 @@
-#include "backends/window/picture_fit.h"
+#include "picture/picture_fit.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/window/sharp_scaler.h"
+#include "picture/sharp_scaler.h"
 
 namespace kelpo {
 namespace {
