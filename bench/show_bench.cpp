@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "headless_machine.h"
 #include "show/graphics_show.h"
+#include "support/headless_machine.h"
 
 namespace kelpo {
 namespace {

@@ -14,9 +14,9 @@
 #include <functional>
 #include <vector>
 
-#include "backends/window/picture_fit.h"
-#include "backends/window/screen_pictures.h"
-#include "backends/window/sharp_scaler.h"
+#include "picture/picture_fit.h"
+#include "picture/screen_pictures.h"
+#include "picture/sharp_scaler.h"
 #include "tools/headless_show/headless_show.h"
 
 namespace kelpo {

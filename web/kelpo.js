@@ -396,14 +396,19 @@ function joinAreas(a, b) {
 
 // --- The page ---
 
-// The screen's picture keeps the 4:3 shape of a VGA monitor, 320 x 240 CSS
-// pixels a unit, by the largest whole number of units that fits (scaled down
-// to fit when not even one does).
+// The screen's picture in a window of width x height CSS pixels: the 4:3
+// shape of a VGA monitor, 320 x 240 a unit, by the largest whole number of
+// units that fits (scaled down to fit when not even one does).
+export function pictureSize(width, height) {
+  const units = Math.floor(Math.min(width / 320, height / 240));
+  const pictureHeight = units >= 1 ? 240 * units : Math.min(height, (width * 3) / 4);
+  return { width: (pictureHeight * 4) / 3, height: pictureHeight };
+}
+
 function fitCanvas(canvas) {
-  const units = Math.floor(Math.min(innerWidth / 320, innerHeight / 240));
-  const height = units >= 1 ? 240 * units : Math.min(innerHeight, (innerWidth * 3) / 4);
-  canvas.style.width = `${(height * 4) / 3}px`;
-  canvas.style.height = `${height}px`;
+  const size = pictureSize(innerWidth, innerHeight);
+  canvas.style.width = `${size.width}px`;
+  canvas.style.height = `${size.height}px`;
 }
 
 async function fetchBytes(name) {

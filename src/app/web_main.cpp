@@ -14,12 +14,13 @@
 #include <string_view>
 
 #include "app/kelpo.h"
-#include "app/web_picture.h"
 #include "backends/web/dom_keys.h"
 #include "backends/web/web_backend.h"
 #include "font/big_font.h"
 #include "font/big_text.h"
 #include "pc/pc.h"
+#include "picture/picture_fit.h"
+#include "picture/vga_font.h"
 #include "show/graphics_show.h"
 
 namespace kelpo {
@@ -31,11 +32,10 @@ constexpr size_t kPauseRoomBytes = 64 * 1024;
 // One run of the program in the page, with its machine.
 struct PageRun {
   PageRun(std::unique_ptr<Cp437Glyphs> glyphs_in, const LocalTime& start, std::string tail)
-      : glyphs(std::move(glyphs_in)), picture(*glyphs), pc(backend, Clock{start}, Files{"."}, std::move(tail)) {}
+      : glyphs(std::move(glyphs_in)), backend(*glyphs), pc(backend, Clock{start}, Files{"."}, std::move(tail)) {}
 
   std::unique_ptr<Cp437Glyphs> glyphs;
   WebBackend backend;
-  WebPicture picture;
   Pc pc;
   // Where the page's pause keeps the calls it paused: a header of two
   // addresses (next free byte, end) and the room after it.
@@ -99,20 +99,20 @@ __attribute__((export_name("kelpo_program_us"))) double KelpoProgramUs(PageRun* 
 // top << 16 and, from kelpo_changed_end, right | bottom << 16 (both 0 when
 // nothing changed).
 __attribute__((export_name("kelpo_update_picture"))) int KelpoUpdatePicture(PageRun* run) {
-  run->changed = run->picture.Update(run->pc, run->backend.TakeModeChanged());
+  run->changed = run->backend.UpdatePicture(run->pc);
   return run->changed.x | run->changed.y << 16;
 }
 __attribute__((export_name("kelpo_changed_end"))) int KelpoChangedEnd(PageRun* run) {
   return (run->changed.x + run->changed.width) | (run->changed.y + run->changed.height) << 16;
 }
 __attribute__((export_name("kelpo_picture"))) const uint8_t* KelpoPicture(PageRun* run) {
-  return run->picture.Rgba();
+  return run->backend.Picture().Rgba();
 }
 __attribute__((export_name("kelpo_picture_width"))) int KelpoPictureWidth(PageRun* run) {
-  return run->picture.Size().width;
+  return run->backend.Picture().Size().width;
 }
 __attribute__((export_name("kelpo_picture_height"))) int KelpoPictureHeight(PageRun* run) {
-  return run->picture.Size().height;
+  return run->backend.Picture().Size().height;
 }
 // A key of the page's keyboard went down (down 1) or up (down 0), named by
 // its place (KeyboardEvent.code). Returns 1 when the PC keyboard has the key.

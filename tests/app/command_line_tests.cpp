@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "app/command_line.h"
-#include "headless_machine.h"
 #include "pc/errors.h"
 #include "pc/exit_codes.h"
-#include "test_names.h"
+#include "support/headless_machine.h"
+#include "support/test_names.h"
 
 namespace kelpo::testing {
 namespace {

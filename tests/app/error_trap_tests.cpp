@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "app/error_trap.h"
-#include "headless_machine.h"
 #include "pc/errors.h"
 #include "pc/exit_codes.h"
+#include "support/headless_machine.h"
 
 namespace kelpo::testing {
 namespace {

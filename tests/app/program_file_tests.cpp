@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include "hardening/program_copy.h"
 #include "pc/exit_codes.h"
-#include "test_names.h"
+#include "support/program_copy.h"
+#include "support/test_names.h"
 
 namespace kelpo::testing {
 namespace {

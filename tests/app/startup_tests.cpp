@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "kelpo_run.h"
 #include "pc/exit_codes.h"
+#include "support/kelpo_run.h"
 
 namespace kelpo::testing {
 namespace {

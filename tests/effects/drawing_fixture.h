@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "headless_machine.h"
+#include "support/headless_machine.h"
 
 namespace kelpo::testing {
 

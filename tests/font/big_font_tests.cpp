@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "show/show_machine.h"
+#include "support/show_machine.h"
 
 namespace kelpo {
 namespace {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "font/big_font.h"
-#include "show/show_machine.h"
+#include "support/show_machine.h"
 
 namespace kelpo {
 namespace {

@@ -18,9 +18,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/kelpo_run.h"
 #include "hardening/memory_use.h"
 #include "pc/exit_codes.h"
+#include "support/kelpo_run.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define KELPO_UNDER_ASAN 1

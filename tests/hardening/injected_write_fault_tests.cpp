@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/kelpo_run.h"
-#include "hardening/program_copy.h"
 #include "pc/exit_codes.h"
+#include "support/kelpo_run.h"
+#include "support/program_copy.h"
 
 namespace kelpo::testing {
 namespace {

@@ -20,9 +20,9 @@
 
 #include <gtest/gtest.h>
 
-#include "hardening/program_copy.h"
 #include "hardening/program_start.h"
 #include "pc/exit_codes.h"
+#include "support/program_copy.h"
 
 namespace kelpo::testing {
 namespace {

@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "hardening/program_copy.h"
 #include "pc/exit_codes.h"
 #include "pc/files.h"
+#include "support/program_copy.h"
 
 namespace kelpo::testing {
 namespace {

@@ -11,9 +11,9 @@
 
 #include "font/big_font.h"
 #include "font/big_text.h"
-#include "headless_machine.h"
 #include "messages/folder_fixture.h"
 #include "messages/jokes_file.h"
+#include "support/headless_machine.h"
 
 namespace kelpo::jokes {
 

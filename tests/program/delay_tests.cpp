@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "pc/errors.h"
-#include "show/show_machine.h"
+#include "support/show_machine.h"
 
 namespace kelpo {
 namespace {

@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "backends/window/screen_pictures.h"
-#include "backends/window/vga_font.h"
 #include "pc/graphics_screen.h"
 #include "pc/text_colours.h"
+#include "picture/screen_pictures.h"
+#include "picture/vga_font.h"
 #include "record/gif_reading.h"
 #include "tools/headless_show/headless_show.h"
 #include "tools/snapshot/snapshot.h"

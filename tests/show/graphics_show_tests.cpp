@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "backends/headless/headless_backend.h"
-#include "big_text_pictures.h"
 #include "font/big_font.h"
 #include "pc/errors.h"
-#include "show_machine.h"
+#include "support/big_text_pictures.h"
+#include "support/show_machine.h"
 
 namespace kelpo {
 namespace {

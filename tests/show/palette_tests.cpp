@@ -4,7 +4,7 @@
 
 #include "pc/graphics_screen.h"
 #include "show/graphics_show.h"
-#include "show_machine.h"
+#include "support/show_machine.h"
 
 namespace kelpo {
 namespace {

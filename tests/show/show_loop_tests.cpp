@@ -8,7 +8,7 @@
 
 #include "effects/effect.h"
 #include "pc/errors.h"
-#include "show_machine.h"
+#include "support/show_machine.h"
 
 namespace kelpo {
 namespace {

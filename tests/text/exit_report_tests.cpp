@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/kelpo_run.h"
 #include "pc/exit_codes.h"
-#include "test_names.h"
+#include "support/kelpo_run.h"
+#include "support/test_names.h"
 
 namespace kelpo::testing {
 namespace {

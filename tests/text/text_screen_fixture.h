@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "headless_machine.h"
+#include "support/headless_machine.h"
 
 namespace kelpo::testing {
 

@@ -1,9 +1,8 @@
 // How a screen's picture is enlarged in the recording: every pixel k times
 // across, and down either k times (square pixels, as the screen stores them)
-// or so that the picture has the 4:3 shape of a VGA monitor. For 4:3 each
-// screen row is shown a whole number of times in a fixed pattern (320x200:
-// rows shown 1, 1, 1, 1, 2 times, over and over, make 240), so no two rows
-// are ever blended into a colour of their own.
+// or so that the picture has the 4:3 shape of a VGA monitor, by the pictures'
+// row rule (FourByThreeRowStart), so no two rows are ever blended into a
+// colour of their own.
 #pragma once
 
 #include <vector>

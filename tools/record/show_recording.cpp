@@ -2,10 +2,11 @@
 
 #include <functional>
 
-#include "backends/window/screen_pictures.h"
-#include "backends/window/vga_font.h"
 #include "pc/graphics_screen.h"
 #include "pc/text_colours.h"
+#include "picture/palette_table.h"
+#include "picture/screen_pictures.h"
+#include "picture/vga_font.h"
 #include "tools/headless_show/headless_show.h"
 #include "tools/record/gif_animation.h"
 
@@ -21,8 +22,8 @@ class GraphicsFrames {
   const ScreenPicture& Take(const Pc& pc, int64_t) {
     const GraphicsScreen& screen = pc.graphics;
     picture_.colour_numbers.assign(screen.Pixels().begin(), screen.Pixels().end());
-    picture_.colours.resize(256);
-    for (int a = 0; a < 256; ++a) picture_.colours[a] = PaletteRgb(screen.Colours()[a]);
+    const PaletteTable colours = TableOf(screen.Colours());
+    picture_.colours.assign(colours.begin(), colours.end());
     return picture_;
   }
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "backends/headless/screen_png.h"
+#include "picture/screen_png.h"
 #include "tools/headless_show/headless_show.h"
 
 namespace kelpo::snapshot {

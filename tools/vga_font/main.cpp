@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "backends/window/vga_font.h"
+#include "picture/vga_font.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

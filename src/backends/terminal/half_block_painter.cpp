@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "picture/picture_fit.h"
+
 namespace kelpo {
 
 namespace {
@@ -17,11 +19,12 @@ void SourceRange(int i, int count, int screen_size, int& first, int& last) {
 }  // namespace
 
 HalfBlockLayout LayoutFor(int terminal_columns, int terminal_rows) {
+  // Centred across, from the top row down.
+  const PixelRect picture = FitPicture({std::max(terminal_columns, 1), 2 * std::max(terminal_rows, 1)});
   HalfBlockLayout layout;
-  const int pixel_rows_available = 2 * std::max(terminal_rows, 1);
-  layout.pixel_columns = std::max(1, std::min(terminal_columns, pixel_rows_available * 4 / 3));
-  layout.pixel_rows = std::clamp((layout.pixel_columns * 3 + 2) / 4, 1, pixel_rows_available);
-  layout.first_column = 1 + std::max(0, (terminal_columns - layout.pixel_columns) / 2);
+  layout.pixel_columns = picture.width;
+  layout.pixel_rows = picture.height;
+  layout.first_column = 1 + picture.x;
   layout.cell_rows = (layout.pixel_rows + 1) / 2;
   return layout;
 }

@@ -3,10 +3,10 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <array>
 #include <string_view>
 #include <vector>
 
+#include "picture/palette_table.h"
 
 namespace kelpo {
 
@@ -67,10 +67,7 @@ std::string KittyPainter::Paint(const GraphicsScreen& screen, const DirtyTiles& 
   const CellRowBand band = ChangedCellRows(dirty, layout_);
   if (band.count == 0) return {};
   std::string out;
-  std::array<uint32_t, 256> rgb{};
-  for (int attribute = 0; attribute < 256; ++attribute) {
-    rgb[attribute] = PaletteRgb(screen.Colours()[attribute]);
-  }
+  const PaletteTable rgb = TableOf(screen.Colours());
   for (int cell_row = band.first; cell_row < band.first + band.count; ++cell_row) {
     const int first_px = cell_row * layout_.cell_height_px;
     const int rows_px = std::min(layout_.cell_height_px, layout_.height_px - first_px);

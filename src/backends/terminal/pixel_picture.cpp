@@ -2,28 +2,19 @@
 
 #include <sys/ioctl.h>
 
+#include <algorithm>
+
 namespace kelpo {
-
-namespace {
-
-// The first and the last row of the 4:3 picture that show screen row y.
-int FirstRow4x3(int y) { return y / 5 * 6 + y % 5; }
-int LastRow4x3(int y) { return FirstRow4x3(y) + (y % 5 == 4 ? 1 : 0); }
-
-}  // namespace
 
 PixelPictureLayout PixelLayoutFor(int columns, int rows, int cell_width_px, int cell_height_px) {
   PixelPictureLayout layout;
   if (cell_width_px <= 0 || cell_height_px <= 0 || columns <= 0 || rows <= 1) return layout;
   const int width_px = columns * cell_width_px;
   const int height_px = (rows - 1) * cell_height_px;
-  layout.scale = std::min(width_px / kScreenWidth, height_px / kFourByThreeHeight);
-  if (layout.scale <= 0) {
-    layout.scale = 0;
-    return layout;
-  }
-  layout.width_px = kScreenWidth * layout.scale;
-  layout.height_px = kFourByThreeHeight * layout.scale;
+  layout.scale = WholeUnitsThatFit({width_px, height_px}, kGraphicsAt4x3);
+  if (layout.scale == 0) return layout;
+  layout.width_px = kGraphicsAt4x3.width * layout.scale;
+  layout.height_px = kGraphicsAt4x3.height * layout.scale;
   layout.cell_width_px = cell_width_px;
   layout.cell_height_px = cell_height_px;
   const int picture_columns = (layout.width_px + cell_width_px - 1) / cell_width_px;
@@ -44,8 +35,8 @@ CellRowBand ChangedCellRows(const DirtyTiles& dirty, const PixelPictureLayout& l
       break;
     }
   }
-  const int first_px = FirstRow4x3(first_tile_row * kDirtyTile) * layout.scale;
-  const int last_px = (LastRow4x3(last_tile_row * kDirtyTile + kDirtyTile - 1) + 1) * layout.scale - 1;
+  const int first_px = FourByThreeRowStart(first_tile_row * kDirtyTile, kGraphicsScreen) * layout.scale;
+  const int last_px = FourByThreeRowStart((last_tile_row + 1) * kDirtyTile, kGraphicsScreen) * layout.scale - 1;
   const int first_cell = first_px / layout.cell_height_px;
   return {first_cell, last_px / layout.cell_height_px - first_cell + 1};
 }
@@ -56,7 +47,7 @@ std::vector<uint8_t> ScaledAttributes(const GraphicsScreen& screen, int scale, i
   std::vector<uint8_t> picture(static_cast<size_t>(width) * rows_px);
   for (int row = 0; row < rows_px; ++row) {
     uint8_t* out = picture.data() + static_cast<size_t>(row) * width;
-    const int screen_row = ScreenRowFor((first_row_px + row) / scale);
+    const int screen_row = ScreenRowAt((first_row_px + row) / scale, kGraphicsScreen);
     for (int x = 0; x < kScreenWidth; ++x) {
       std::fill_n(out + x * scale, scale, screen.Pixel(x, screen_row));
     }

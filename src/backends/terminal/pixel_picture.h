@@ -4,20 +4,17 @@
 // has to send again.
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "pc/graphics_screen.h"
+#include "picture/picture_fit.h"
 
 namespace kelpo {
 
-// The screen at 4:3: every fifth of the 200 rows twice, as the monitor
-// stretched them to its 4:3 face.
-inline constexpr int kFourByThreeHeight = kScreenHeight * 6 / 5;  // 240
-
-// The screen row shown on row row_4x3 (0-239) of the 4:3 picture.
-constexpr int ScreenRowFor(int row_4x3) { return row_4x3 / 6 * 5 + std::min(row_4x3 % 6, 4); }
+// The graphics screen, and its picture at 4:3 (320x240).
+inline constexpr PixelSize kGraphicsScreen{kScreenWidth, kScreenHeight};
+inline constexpr PixelSize kGraphicsAt4x3{kScreenWidth, FourByThreeHeight(kScreenWidth)};
 
 // Where the graphics show's picture goes when drawn in pixels: the screen
 // at 4:3 (320x240) times a whole number, as large as fits the terminal

@@ -3,9 +3,9 @@
 #include <sixel.h>
 
 #include <algorithm>
-#include <array>
 #include <vector>
 
+#include "picture/palette_table.h"
 
 namespace kelpo {
 
@@ -31,13 +31,7 @@ std::string SixelPainter::Paint(const GraphicsScreen& screen, const DirtyTiles& 
   const int rows_px =
       std::min(layout_.height_px - first_px,
                (end_px - first_px + kSixelRows - 1) / kSixelRows * kSixelRows);
-  std::array<unsigned char, 3 * 256> palette{};
-  for (int attribute = 0; attribute < 256; ++attribute) {
-    const uint32_t rgb = PaletteRgb(screen.Colours()[attribute]);
-    palette[3 * attribute] = static_cast<unsigned char>(rgb >> 16);
-    palette[3 * attribute + 1] = static_cast<unsigned char>(rgb >> 8);
-    palette[3 * attribute + 2] = static_cast<unsigned char>(rgb);
-  }
+  PaletteBytes palette = BytesOf(screen.Colours());
   std::vector<uint8_t> picture = ScaledAttributes(screen, layout_.scale, first_px, rows_px);
   std::string out = sequences_.MoveTo(layout_.first_row + band.first, layout_.first_column);
   sixel_output_t* output = nullptr;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "backends/window/picture_fit.h"
+#include "picture/picture_fit.h"
 
 namespace kelpo {
 

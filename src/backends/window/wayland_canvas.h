@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "backends/window/buffer_turns.h"
-#include "backends/window/picture_fit.h"
+#include "picture/picture_fit.h"
 
 struct wl_buffer;
 struct wl_display;

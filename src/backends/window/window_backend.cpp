@@ -15,7 +15,6 @@
 #include "backends/window/display_events.h"
 #include "backends/window/display_watch.h"
 #include "backends/window/key_map.h"
-#include "backends/window/screen_pictures.h"
 #include "backends/window/window_frames.h"
 #include "backends/window/window_identity.h"
 #include "backends/window/window_presenter.h"
@@ -25,6 +24,7 @@
 #include "pc/pc.h"
 #include "pc/plain_text.h"
 #include "pc/realtime_pacer.h"
+#include "picture/screen_pictures.h"
 
 namespace kelpo {
 

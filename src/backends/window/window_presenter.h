@@ -23,10 +23,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "backends/window/picture_fit.h"
-#include "backends/window/sharp_scaler.h"
 #include "backends/window/wayland_canvas.h"
 #include "backends/window/x_shm_canvas.h"
+#include "picture/picture_fit.h"
+#include "picture/sharp_scaler.h"
 
 namespace kelpo {
 

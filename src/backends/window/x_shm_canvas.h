@@ -20,9 +20,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "backends/window/picture_fit.h"
-#include "backends/window/sharp_scaler.h"
 #include "backends/window/staging_ring.h"
+#include "picture/picture_fit.h"
+#include "picture/sharp_scaler.h"
 
 namespace kelpo {
 

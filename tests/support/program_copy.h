@@ -18,7 +18,7 @@
 
 #include <gtest/gtest.h>
 
-#include "program_file.h"
+#include "support/program_file.h"
 
 namespace kelpo::testing {
 

@@ -1,4 +1,4 @@
-#include "backends/headless/screen_png.h"
+#include "picture/screen_png.h"
 
 #include <png.h>
 
@@ -6,6 +6,8 @@
 #include <memory>
 #include <stdexcept>
 #include <vector>
+
+#include "picture/palette_table.h"
 
 namespace kelpo {
 namespace {
@@ -21,15 +23,14 @@ struct FileCloser {
 }  // namespace
 
 void WriteScreenPng(const GraphicsScreen& screen, const std::string& path) {
-  std::vector<uint8_t> rgb(static_cast<size_t>(kScreenWidth) * kScreenHeight * 3);
-  const Palette& palette = screen.Colours();
-  for (size_t i = 0; i < screen.Pixels().size(); ++i) {
-    const Rgb6& colour = palette[screen.Pixels()[i]];
-    rgb[i * 3] = EightBitLevel(colour.red);
-    rgb[i * 3 + 1] = EightBitLevel(colour.green);
-    rgb[i * 3 + 2] = EightBitLevel(colour.blue);
-  }
+  const PaletteTable colours = TableOf(screen.Colours());
+  std::vector<uint32_t> rgb(screen.Pixels().size());
+  for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = colours[screen.Pixels()[i]];
+  WriteRgbPng(rgb.data(), {kScreenWidth, kScreenHeight}, path);
+}
 
+void WriteRgbPng(const uint32_t* rgb, PixelSize size, const std::string& path) {
+  std::vector<png_byte> line(static_cast<size_t>(size.width) * 3);
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
   if (!file) CannotWrite(path);
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -45,11 +46,17 @@ void WriteScreenPng(const GraphicsScreen& screen, const std::string& path) {
     CannotWrite(path);
   }
   png_init_io(png, file.get());
-  png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(size.width), static_cast<png_uint_32>(size.height), 8,
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  for (int y = 0; y < kScreenHeight; ++y) {
-    png_write_row(png, &rgb[static_cast<size_t>(y) * kScreenWidth * 3]);
+  for (int y = 0; y < size.height; ++y) {
+    const uint32_t* row = rgb + static_cast<size_t>(y) * size.width;
+    for (int x = 0; x < size.width; ++x) {
+      line[3 * x] = static_cast<png_byte>(row[x] >> 16);
+      line[3 * x + 1] = static_cast<png_byte>(row[x] >> 8);
+      line[3 * x + 2] = static_cast<png_byte>(row[x]);
+    }
+    png_write_row(png, line.data());
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);

@@ -1,12 +1,15 @@
 // Paints the sharp picture of a screen (pixels as 0xRRGGBB) into a window
 // surface of 32-bit pixels, one changed area at a time, so that a frame costs
-// what changed and not the whole window.
+// what changed and not the whole window. The picture is scaled sharply:
+// every screen pixel is first repeated a whole number of times, then that is
+// scaled linearly to the picture's size, so edges stay crisp and only a band
+// of at most one window pixel at each edge is blended.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "backends/window/picture_fit.h"
+#include "picture/picture_fit.h"
 
 namespace kelpo {
 
@@ -26,6 +29,18 @@ struct WindowPixels {
   int origin_x = 0;
   int origin_y = 0;
 };
+
+// How one window pixel along an axis samples the screen: a blend of two
+// neighbouring screen pixels, weight/256 of the second.
+struct AxisSample {
+  uint16_t first = 0;
+  uint16_t second = 0;
+  uint16_t weight = 0;  // 0-255; 0 when first and second are the same pixel
+};
+
+// The samples of each of picture_length window pixels along an axis that
+// shows screen_length screen pixels.
+std::vector<AxisSample> SharpAxis(int screen_length, int picture_length);
 
 class SharpScaler {
  public:

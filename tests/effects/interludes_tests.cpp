@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "big_text_pictures.h"
 #include "effects/drawing_fixture.h"
 #include "effects/effect.h"
 #include "font/big_font.h"
+#include "support/big_text_pictures.h"
 
 namespace kelpo {
 namespace {

@@ -1,4 +1,4 @@
-#include "backends/window/screen_pictures.h"
+#include "picture/screen_pictures.h"
 
 #include <gtest/gtest.h>
 

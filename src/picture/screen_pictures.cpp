@@ -1,4 +1,4 @@
-#include "backends/window/screen_pictures.h"
+#include "picture/screen_pictures.h"
 
 #include <algorithm>
 #include <array>
@@ -8,6 +8,7 @@
 
 #include "pc/graphics_screen.h"
 #include "pc/text_colours.h"
+#include "picture/palette_table.h"
 
 namespace kelpo {
 
@@ -68,7 +69,7 @@ Span DifferingBytes(const uint8_t* a, const uint8_t* b, int n) {
 // the span of those whose colour changed. Unless the palette recoloured
 // them, only the pixels whose attribute changed can have.
 Span TakeRow(const uint8_t* in, uint8_t* was, uint32_t* out, int width, bool recoloured,
-             const std::array<uint32_t, 256>& colours) {
+             const PaletteTable& colours) {
   Span attributes{0, width};
   if (!recoloured) {
     attributes = DifferingBytes(in, was, width);
@@ -102,8 +103,7 @@ void GraphicsPicture::Update(GraphicsScreen& screen, bool everything,
   // whose attribute changed.
   bool recoloured = everything;
   if (screen.TakePaletteChanged() || everything) {
-    std::array<uint32_t, 256> colours;
-    for (int a = 0; a < 256; ++a) colours[a] = PaletteRgb(screen.Colours()[a]);
+    const PaletteTable colours = TableOf(screen.Colours());
     recoloured |= colours != colours_;
     colours_ = colours;
   }

@@ -7,26 +7,32 @@
 //
 //   kelpo-icon pictures DIR      writes DIR/kelpo-32.png ... DIR/kelpo-256.png
 //   kelpo-icon window-source FILE  writes the window's icon as C++ source
-#include <png.h>
-
+//
+// It needs the show's own drawing, not only the pictures of the screen: the
+// icon is the big font's letters in the show's palette, drawn as the show
+// draws them, on a machine of its own (the headless backend's).
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "backends/headless/headless_backend.h"
-#include "backends/window/window_icon.h"
 #include "font/big_font.h"
 #include "font/big_text.h"
 #include "pc/pc.h"
+#include "picture/palette_table.h"
+#include "picture/screen_png.h"
 #include "program/program.h"
 #include "show/graphics_show.h"
 
 namespace {
 
-constexpr int kIconPixels = kelpo::kWindowIconPixels;
+// The window's icon is this many pixels square (kWindowIconPixels in the
+// source written for it, which checks the two agree).
+constexpr int kIconPixels = 32;
 constexpr int kScales[] = {1, 2, 4, 8};
 // Where the two rows are drawn: each glyph's dots lie in columns x+1 to x+8
 // and rows y+1 to y+9 of its cell, so "KEL" covers columns 2-29 and "PO"
@@ -49,43 +55,27 @@ std::vector<uint32_t> DrawIcon() {
   kelpo::BigText(program, "KEL", x, y, kVersionBannerColour);
   x = kBottomX, y = kBottomY;
   kelpo::BigText(program, "PO", x, y, kMakerBannerColour);
+  const kelpo::PaletteTable colours = kelpo::TableOf(pc.graphics.Colours());
   std::vector<uint32_t> rgb;
   for (int row = 0; row < kIconPixels; ++row) {
     for (int column = 0; column < kIconPixels; ++column) {
-      rgb.push_back(kelpo::PaletteRgb(pc.graphics.Colours()[pc.graphics.Pixel(column, row)]));
+      rgb.push_back(colours[pc.graphics.Pixel(column, row)]);
     }
   }
   return rgb;
 }
 
-bool WritePng(const std::vector<uint32_t>& rgb, int scale, const std::string& path) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    return false;
-  }
+// The icon with each of its pixels repeated scale times across and down.
+std::vector<uint32_t> Enlarged(const std::vector<uint32_t>& rgb, int scale) {
   const int size = kIconPixels * scale;
-  png_init_io(png, file);
-  png_set_IHDR(png, info, size, size, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  std::vector<png_byte> line(static_cast<size_t>(size) * 3);
+  std::vector<uint32_t> enlarged;
+  enlarged.reserve(static_cast<size_t>(size) * size);
   for (int row = 0; row < size; ++row) {
     for (int column = 0; column < size; ++column) {
-      const uint32_t colour = rgb[(row / scale) * kIconPixels + column / scale];
-      line[column * 3] = static_cast<png_byte>(colour >> 16);
-      line[column * 3 + 1] = static_cast<png_byte>(colour >> 8);
-      line[column * 3 + 2] = static_cast<png_byte>(colour);
+      enlarged.push_back(rgb[(row / scale) * kIconPixels + column / scale]);
     }
-    png_write_row(png, line.data());
   }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fclose(file) == 0;
+  return enlarged;
 }
 
 bool WriteWindowIconSource(const std::vector<uint32_t>& rgb, const std::string& path) {
@@ -93,6 +83,9 @@ bool WriteWindowIconSource(const std::vector<uint32_t>& rgb, const std::string& 
   out << "// Written by kelpo-icon from the show's big font and palette.\n"
          "#include \"backends/window/window_icon.h\"\n\n"
          "namespace kelpo {\n\n"
+         "static_assert(kWindowIconPixels == "
+      << kIconPixels
+      << ");\n\n"
          "const uint32_t kWindowIconRgb[kWindowIconPixels * kWindowIconPixels] = {\n";
   char value[16];
   for (size_t i = 0; i < rgb.size(); ++i) {
@@ -120,8 +113,11 @@ int main(int argc, char** argv) {
   }
   for (const int scale : kScales) {
     const std::string path = out + "/kelpo-" + std::to_string(kIconPixels * scale) + ".png";
-    if (!WritePng(rgb, scale, path)) {
-      std::cerr << "kelpo-icon: cannot write " << path << '\n';
+    try {
+      const int size = kIconPixels * scale;
+      kelpo::WriteRgbPng(Enlarged(rgb, scale).data(), {size, size}, path);
+    } catch (const std::runtime_error& error) {
+      std::cerr << "kelpo-icon: " << error.what() << '\n';
       return 1;
     }
   }

@@ -166,7 +166,7 @@ int WrongPixels(const Terminal& terminal, const PixelPictureLayout& layout,
   int wrong = 0;
   for (int y = 0; y < layout.height_px; ++y) {
     for (int x = 0; x < layout.width_px; ++x) {
-      const uint8_t attribute = screen.Pixel(x / layout.scale, ScreenRowFor(y / layout.scale));
+      const uint8_t attribute = screen.Pixel(x / layout.scale, ScreenRowAt(y / layout.scale, kGraphicsScreen));
       wrong += terminal.At(left + x, top + y) != PaletteRgb(screen.Colours()[attribute]);
     }
   }

@@ -1,37 +1,50 @@
-#include "backends/window/picture_fit.h"
+#include "picture/sharp_scaler.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "backends/window/sharp_scaler.h"
+#include "picture/picture_fit.h"
 
 namespace kelpo {
 namespace {
 
-TEST(PictureFitTest, StartSizeIs960x720OrTheLargest4To3ThatFits) {
-  EXPECT_EQ(StartWindowSize({1920, 1080}), (PixelSize{960, 720}));
-  EXPECT_EQ(StartWindowSize({960, 720}), (PixelSize{960, 720}));
-  EXPECT_EQ(StartWindowSize({1366, 700}), (PixelSize{932, 699}));
-  EXPECT_EQ(StartWindowSize({800, 1200}), (PixelSize{800, 600}));
-}
-
-TEST(PictureFitTest, PictureIsTheLargestCentred4To3) {
+// Small screens worked by hand, one row across: black and white pixels
+// repeated the whole times they fit, then stretched or squeezed linearly,
+// each picture pixel taking the colour under its centre. Half and half is
+// 0x7F: (255 * 128) >> 8.
+TEST(SharpScalerRowTest, HandWorkedRows) {
+  constexpr uint32_t k = 0x000000, w = 0xFFFFFF, half = 0x7F7F7F;
   struct Case {
-    PixelSize window;
-    PixelRect picture;
+    const char* name;
+    std::vector<uint32_t> screen;
+    std::vector<uint32_t> picture;
   };
-  for (const Case& c : {Case{{960, 720}, {0, 0, 960, 720}},
-                        Case{{1920, 1080}, {240, 0, 1440, 1080}},  // bars left and right
-                        Case{{800, 800}, {0, 100, 800, 600}},      // bars above and below
-                        Case{{1001, 750}, {0, 0, 1000, 750}},
-                        Case{{5, 3}, {0, 0, 4, 3}},
-                        Case{{1, 1}, {0, 0, 1, 1}},  // the smallest window: one pixel
-                        Case{{3, 1}, {1, 0, 1, 1}}}) {
-    EXPECT_EQ(FitPicture(c.window), c.picture) << c.window.width << "x" << c.window.height;
+  for (const Case& c : {
+           // Doubled exactly: no pixel blends.
+           Case{"2 to 4", {k, w}, {k, k, w, w}},
+           // Not even twice: the middle pixel's centre lies halfway between
+           // the two pixels' centres.
+           Case{"2 to 3", {k, w}, {k, half, w}},
+           // Doubled to 4, then stretched to 5: only the middle blends.
+           Case{"2 to 5", {k, w}, {k, k, half, w, w}},
+           // Tripled to 6, then stretched to 7: still one blend only.
+           Case{"2 to 7", {k, w}, {k, k, k, half, w, w, w}},
+           // Halved: each picture pixel halfway between two screen pixels.
+           Case{"4 to 2", {k, w, w, w}, {half, w}},
+       }) {
+    SCOPED_TRACE(c.name);
+    const int width = static_cast<int>(c.picture.size());
+    SharpScaler scaler;
+    scaler.Layout({static_cast<int>(c.screen.size()), 1}, {0, 0, width, 1});
+    std::vector<uint32_t> out(c.picture.size(), 0xDEAD);
+    scaler.Paint(c.screen.data(), {0, 0, static_cast<int>(c.screen.size()), 1}, {out.data(), width}, {});
+    EXPECT_EQ(out, c.picture);
   }
 }
 
@@ -165,26 +178,40 @@ TEST(SharpScalerTinyTest, EveryWindowSizeShowsTheWholePicture) {
   }
 }
 
-// Each window pixel is its column's and its row's samples of the screen
-// blended, across and then down, whether the screen is painted whole or an
-// area at a time: at sizes whose columns and rows repeat screen pixels a
-// whole number of times, or blend between them, and for areas that begin
-// and end anywhere.
-TEST(SharpScalerSizesTest, EveryPixelIsTheBlendOfItsSamples) {
+// The sharp picture worked out the slow way, straight from what it is: the
+// screen line with each pixel repeated the whole times it fits into the
+// picture (once at least), then sampled linearly at the centre of each of
+// the picture's pixels, in real numbers. One channel.
+std::vector<double> SlowSharpLine(const std::vector<double>& screen, int picture_length) {
+  const int screen_length = static_cast<int>(screen.size());
+  const int repeat = std::max(1, picture_length / screen_length);
+  std::vector<double> repeated;
+  for (const double level : screen) repeated.insert(repeated.end(), static_cast<size_t>(repeat), level);
+  const int last = static_cast<int>(repeated.size()) - 1;
+  std::vector<double> picture;
+  for (int i = 0; i < picture_length; ++i) {
+    const double centre = std::clamp((i + 0.5) * repeated.size() / picture_length - 0.5, 0.0, static_cast<double>(last));
+    const int left = static_cast<int>(centre);
+    const double right_share = centre - left;
+    picture.push_back(repeated[left] * (1 - right_share) + repeated[std::min(left + 1, last)] * right_share);
+  }
+  return picture;
+}
+
+// Each window pixel is the slow picture's, across and then down, to within
+// the scaler's 8-bit weights and its rounding down at each of the two
+// blends (under three levels; a pixel sampled from the wrong place is off
+// by scores of levels in this noise), whether
+// the screen is painted whole or an area at a time: at sizes whose columns
+// and rows repeat screen pixels a whole number of times, or blend between
+// them, and for areas that begin and end anywhere.
+TEST(SharpScalerSizesTest, EveryPixelIsTheSlowPicturesPixel) {
   const PixelSize screen{320, 200};
   std::mt19937 random(7);
   std::vector<uint32_t> rgb(320 * 200);
   for (uint32_t& pixel : rgb) pixel = random() & 0xFFFFFF;
-  const auto blend = [](uint32_t a, uint32_t b, uint32_t weight) {
-    uint32_t out = 0;
-    for (int shift : {0, 8, 16}) {
-      const uint32_t channel = (((a >> shift) & 0xFF) * (256 - weight) + ((b >> shift) & 0xFF) * weight) >> 8;
-      out |= channel << shift;
-    }
-    return out;
-  };
   for (const PixelSize window : {PixelSize{960, 720}, PixelSize{1001, 733}, PixelSize{517, 389},
-                                 PixelSize{331, 211}, PixelSize{1280, 1024}}) {
+                                 PixelSize{331, 211}, PixelSize{1280, 1024}, PixelSize{200, 150}}) {
     SCOPED_TRACE(std::to_string(window.width) + "x" + std::to_string(window.height));
     SharpScaler scaler;
     const PixelRect picture = FitPicture(window);
@@ -196,19 +223,24 @@ TEST(SharpScalerSizesTest, EveryPixelIsTheBlendOfItsSamples) {
       for (int x = 0; x < 320; x += 7) scaler.Paint(rgb.data(), {x, y, 7, 13}, {pieces.data(), window.width}, {});
     }
     EXPECT_EQ(pieces, whole);
-    const std::vector<AxisSample> columns = SharpAxis(320, picture.width);
-    const std::vector<AxisSample> rows = SharpAxis(200, picture.height);
     int wrong = 0;
-    for (int y = 0; y < picture.height; ++y) {
-      const AxisSample& row = rows[static_cast<size_t>(y)];
+    for (const int shift : {0, 8, 16}) {
+      // Across each screen row, then down each picture column.
+      std::vector<std::vector<double>> across;
+      for (int y = 0; y < 200; ++y) {
+        std::vector<double> line;
+        for (int x = 0; x < 320; ++x) line.push_back((rgb[static_cast<size_t>(y) * 320 + x] >> shift) & 0xFF);
+        across.push_back(SlowSharpLine(line, picture.width));
+      }
       for (int x = 0; x < picture.width; ++x) {
-        const AxisSample& column = columns[static_cast<size_t>(x)];
-        const auto across = [&](int screen_row) {
-          const uint32_t* line = &rgb[static_cast<size_t>(screen_row) * 320];
-          return blend(line[column.first], line[column.second], column.weight);
-        };
-        const uint32_t expected = blend(across(row.first), across(row.second), row.weight);
-        wrong += whole[static_cast<size_t>((picture.y + y) * window.width + picture.x + x)] != expected;
+        std::vector<double> column;
+        for (int y = 0; y < 200; ++y) column.push_back(across[static_cast<size_t>(y)][static_cast<size_t>(x)]);
+        const std::vector<double> expected = SlowSharpLine(column, picture.height);
+        for (int y = 0; y < picture.height; ++y) {
+          const uint32_t pixel = whole[static_cast<size_t>((picture.y + y) * window.width + picture.x + x)];
+          const double level = (pixel >> shift) & 0xFF;
+          wrong += std::abs(level - expected[static_cast<size_t>(y)]) >= 3;
+        }
       }
     }
     EXPECT_EQ(wrong, 0);

@@ -1,5 +1,5 @@
 // The screen as the web page's canvas takes it: the shown screen's picture
-// (the window's, SDL aside) in RGBA, and the area whose colours changed
+// (the one the window shows) in RGBA, and the area whose colours changed
 // since the page last painted. The browser's work for a frame grows with
 // the area painted, so the area is the pixels that really changed, not all
 // that the program drew over.
@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "backends/window/screen_pictures.h"
 #include "pc/pc.h"
+#include "picture/screen_pictures.h"
 
 namespace kelpo {
 

@@ -1,4 +1,4 @@
-#include "backends/headless/screen_png.h"
+#include "picture/screen_png.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

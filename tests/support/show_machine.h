@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "headless_machine.h"
+#include "support/headless_machine.h"
 
 namespace kelpo::testing {
 

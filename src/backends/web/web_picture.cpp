@@ -1,4 +1,4 @@
-#include "app/web_picture.h"
+#include "backends/web/web_picture.h"
 
 #include <algorithm>
 

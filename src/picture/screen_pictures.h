@@ -1,17 +1,18 @@
-// The emulated screens as 0xRRGGBB pictures for the window, kept up to date
-// by changes: the graphics screen by the pixels that changed in its changed
-// tiles, the text screen by the cells whose look changed (blinking and the
-// cursor included).
+// The emulated screens as 0xRRGGBB pictures for the window, the page and the
+// recorder, kept up to date by changes: the graphics screen by the pixels
+// that changed in its changed tiles, the text screen by the cells whose look
+// changed (blinking and the cursor included).
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
-#include "backends/window/picture_fit.h"
-#include "backends/window/vga_font.h"
 #include "pc/graphics_screen.h"
 #include "pc/text_screen.h"
+#include "picture/palette_table.h"
+#include "picture/picture_fit.h"
+#include "picture/vga_font.h"
 
 namespace kelpo {
 
@@ -29,7 +30,7 @@ class GraphicsPicture {
   std::array<uint32_t, kScreenWidth * kScreenHeight> rgb_{};
   // The attributes the picture shows, and their colours.
   std::array<uint8_t, kScreenWidth * kScreenHeight> attributes_{};
-  std::array<uint32_t, 256> colours_{};
+  PaletteTable colours_{};
 };
 
 // The VGA's text blinking: blinking characters and the cursor are shown for

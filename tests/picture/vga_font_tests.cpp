@@ -1,4 +1,4 @@
-#include "backends/window/vga_font.h"
+#include "picture/vga_font.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

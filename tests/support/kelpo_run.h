@@ -13,11 +13,11 @@
 
 #include "app/kelpo.h"
 #include "backends/headless/headless_backend.h"
-#include "headless_machine.h"
 #include "messages/jokes_file.h"
 #include "pc/pc.h"
 #include "program/program.h"
-#include "program_file.h"
+#include "support/headless_machine.h"
+#include "support/program_file.h"
 
 namespace kelpo::testing {
 
