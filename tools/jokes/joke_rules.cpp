@@ -55,13 +55,16 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
   return lines;
 }
 
+// Letters (once in capitals) and digits make words; blanks and signs part them.
+bool IsWordCharacter(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
 // A line as the reader takes it in: its words in capitals, the signs and the
 // spacing between them aside, so that "Reboot." and "REBOOT!" read as one.
 std::string WordsAsRead(std::string_view line) {
   std::string words;
   bool blank_pending = false;
   for (const char c : BigTextCapitals(std::string(line))) {
-    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
+    if (IsWordCharacter(c)) {
       if (blank_pending && !words.empty()) words += ' ';
       blank_pending = false;
       words += c;
@@ -76,9 +79,8 @@ std::string WordsAsRead(std::string_view line) {
 // in capitals; empty when it has none.
 std::string FirstWordAsRead(std::string_view line) {
   const std::string capitals = BigTextCapitals(std::string(line));
-  const auto is_word_character = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); };
-  const auto start = std::find_if(capitals.begin(), capitals.end(), is_word_character);
-  return std::string(start, std::find_if_not(start, capitals.end(), is_word_character));
+  const auto start = std::find_if(capitals.begin(), capitals.end(), IsWordCharacter);
+  return std::string(start, std::find_if_not(start, capitals.end(), IsWordCharacter));
 }
 
 // How many lines of a list may share a shape: the given share of the jokes,
