@@ -157,6 +157,96 @@ TEST(JokeList, CountIsCheckedWhenAskedAndNeverAboveTheRoom) {
             (std::vector<Problem>{{0, "the list holds 235 jokes; KELPO.DAT has room for 234"}}));
 }
 
+// A list of `count` jokes where the first `why_setups` setups open with
+// "Why" and the first `it_punch_lines` punch lines with "It"; every other
+// setup and punch line opens with a word of its own.
+std::vector<Joke> JokesOpeningWith(int count, int why_setups, int it_punch_lines) {
+  std::vector<Joke> jokes;
+  for (int i = 1; i <= count; ++i) {
+    const std::string n = std::to_string(i);
+    jokes.push_back({(i <= why_setups ? "Why " : "S" + n + " ") + "setup " + n,
+                     (i <= it_punch_lines ? "It " : "P" + n + " ") + "punch " + n, 3 * i, 3 * i + 1});
+  }
+  return jokes;
+}
+
+struct ShapeCase {
+  const char* name;
+  int count;  // jokes in the list
+  int samey;  // of them, how many open the same way
+  bool passes;
+};
+
+void PrintTo(const ShapeCase& c, std::ostream* out) { *out << c.samey << " of " << c.count; }
+
+// What CheckShapes says of a list whose samey lines pass, or go one over
+// their share.
+std::vector<Problem> Expected(const ShapeCase& c, const std::string& lines_open, const std::string& share,
+                              const std::string& advice) {
+  if (c.passes) return {};
+  return {{0, std::to_string(c.samey) + lines_open + ", more than " + share + " of the " +
+                  std::to_string(c.count) + " jokes (" + std::to_string(c.samey - 1) + "): " + advice}};
+}
+
+// One word may open a quarter of the setups, rounded down, and one more is
+// too many; a word may always open one setup, however short the list.
+class SetupFirstWords : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(SetupFirstWords, MayBeSharedByAQuarterOfTheJokes) {
+  const ShapeCase& c = GetParam();
+  EXPECT_EQ(CheckShapes(JokesOpeningWith(c.count, c.samey, 0)),
+            Expected(c, " setups open with \"WHY\"", "a quarter", "start some another way"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shares, SetupFirstWords,
+                         ::testing::Values(ShapeCase{"TwoOfEight", 8, 2, true},
+                                           ShapeCase{"ThreeOfEight", 8, 3, false},
+                                           ShapeCase{"TwoOfEleven", 11, 2, true},
+                                           ShapeCase{"ThreeOfEleven", 11, 3, false},
+                                           ShapeCase{"FiftyEightOf234", 234, 58, true},
+                                           ShapeCase{"FiftyNineOf234", 234, 59, false},
+                                           ShapeCase{"OneOfThree", 3, 1, true},
+                                           ShapeCase{"TwoOfThree", 3, 2, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// At most a tenth of the punch lines, rounded down, may open with "It"; one
+// always may.
+class ItPunchLines : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(ItPunchLines, MayBeATenthOfTheJokes) {
+  const ShapeCase& c = GetParam();
+  EXPECT_EQ(CheckShapes(JokesOpeningWith(c.count, 0, c.samey)),
+            Expected(c, " punch lines open with \"It\"", "a tenth", "name what \"it\" is in some"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shares, ItPunchLines,
+                         ::testing::Values(ShapeCase{"TwoOfTwenty", 20, 2, true},
+                                           ShapeCase{"ThreeOfTwenty", 20, 3, false},
+                                           ShapeCase{"TwoOfTwentyNine", 29, 2, true},
+                                           ShapeCase{"ThreeOfTwentyNine", 29, 3, false},
+                                           ShapeCase{"TwentyThreeOf234", 234, 23, true},
+                                           ShapeCase{"TwentyFourOf234", 234, 24, false},
+                                           ShapeCase{"OneOfFive", 5, 1, true},
+                                           ShapeCase{"TwoOfFive", 5, 2, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A word is read as the show puts it up: in capitals, up to the first sign
+// or blank, so "Why", "WHY?" and "\"why" are one word, "It's" opens with
+// "It" and "Its" does not. Each word over its share is named, in the order
+// the words first open a setup.
+TEST(JokeShapes, ReadTheFirstWordAsTheShowPutsItUp) {
+  const std::vector<Joke> jokes = {{"Why so?", "It's late.", 1, 2},          {"How now?", "IT is.", 4, 5},
+                                   {"WHY? Oh.", "Its own.", 7, 8},           {"\"why\" he said", "Itself.", 10, 11},
+                                   {"how come", "it, again.", 13, 14},        {"HOW?!", "Pit.", 16, 17},
+                                   {"Whyever not", "Italy.", 19, 20},         {"*.* is", "... it", 22, 23}};
+  EXPECT_EQ(CheckShapes(jokes),
+            (std::vector<Problem>{
+                {0, "3 setups open with \"WHY\", more than a quarter of the 8 jokes (2): start some another way"},
+                {0, "3 setups open with \"HOW\", more than a quarter of the 8 jokes (2): start some another way"},
+                {0, "4 punch lines open with \"It\", more than a tenth of the 8 jokes (1): name what \"it\" is in "
+                    "some"}}));
+}
+
 TEST(JokesFile, IsEveryCodeRaisedByTheOffsetWithCrLf) {
   EXPECT_EQ(EncodeJokes({{"HI", kDivisionSign, 1, 2}}), "QR\r\n\xFF\r\n");
 }

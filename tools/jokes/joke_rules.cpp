@@ -1,5 +1,6 @@
 #include "tools/jokes/joke_rules.h"
 
+#include <algorithm>
 #include <map>
 
 #include "font/big_font_glyphs.h"
@@ -54,13 +55,16 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
   return lines;
 }
 
+// Letters (once in capitals) and digits make words; blanks and signs part them.
+bool IsWordCharacter(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
 // A line as the reader takes it in: its words in capitals, the signs and the
 // spacing between them aside, so that "Reboot." and "REBOOT!" read as one.
 std::string WordsAsRead(std::string_view line) {
   std::string words;
   bool blank_pending = false;
   for (const char c : BigTextCapitals(std::string(line))) {
-    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
+    if (IsWordCharacter(c)) {
       if (blank_pending && !words.empty()) words += ' ';
       blank_pending = false;
       words += c;
@@ -70,6 +74,18 @@ std::string WordsAsRead(std::string_view line) {
   }
   return words;
 }
+
+// The first word of a line as read: its first run of letters and digits,
+// in capitals; empty when it has none.
+std::string FirstWordAsRead(std::string_view line) {
+  const std::string capitals = BigTextCapitals(std::string(line));
+  const auto start = std::find_if(capitals.begin(), capitals.end(), IsWordCharacter);
+  return std::string(start, std::find_if_not(start, capitals.end(), IsWordCharacter));
+}
+
+// How many lines of a list may share a shape: the given share of the jokes,
+// rounded down, but never less than one.
+int ShareOf(int count, int parts) { return std::max(1, count / parts); }
 
 }  // namespace
 
@@ -195,6 +211,39 @@ std::vector<Problem> CheckJokes(const std::vector<Joke>& jokes,
   if (required_count && count != *required_count) {
     problems.push_back({0, "the list holds " + std::to_string(count) + " jokes; " +
                                std::to_string(*required_count) + " are required"});
+  }
+  return problems;
+}
+
+std::vector<Problem> CheckShapes(const std::vector<Joke>& jokes) {
+  std::vector<Problem> problems;
+  const int count = static_cast<int>(jokes.size());
+  const std::string of_the_jokes = " of the " + std::to_string(count) + " jokes (";
+
+  // Words in the order they first open a setup, so that the messages come
+  // in file order.
+  std::vector<std::string> words;
+  std::map<std::string, int> setups_opened;
+  int it_punch_lines = 0;
+  for (const Joke& joke : jokes) {
+    const std::string word = FirstWordAsRead(joke.line1);
+    if (!word.empty() && setups_opened[word]++ == 0) words.push_back(word);
+    if (FirstWordAsRead(joke.line2) == "IT") ++it_punch_lines;
+  }
+  const int setup_limit = ShareOf(count, 4);
+  for (const std::string& word : words) {
+    const int opened = setups_opened[word];
+    if (opened > setup_limit) {
+      problems.push_back({0, std::to_string(opened) + " setups open with \"" + word +
+                                 "\", more than a quarter" + of_the_jokes +
+                                 std::to_string(setup_limit) + "): start some another way"});
+    }
+  }
+  const int it_limit = ShareOf(count, 10);
+  if (it_punch_lines > it_limit) {
+    problems.push_back({0, std::to_string(it_punch_lines) +
+                               " punch lines open with \"It\", more than a tenth" + of_the_jokes +
+                               std::to_string(it_limit) + "): name what \"it\" is in some"});
   }
   return problems;
 }

@@ -65,6 +65,14 @@ std::optional<std::string> ShowingProblem(std::string_view line);
 std::vector<Problem> CheckJokes(const std::vector<Joke>& jokes,
                                 std::optional<int> required_count);
 
+// How the list reads as a whole, to keep it from telling every joke in one
+// shape: no word may open more than a quarter of the setups, and no more
+// than a tenth of the punch lines may open with "It" (or "It's"). A word is
+// a run of letters and digits, read in capitals, so "Why", "WHY" and "Why,"
+// are one word and "Its" is not "It". One setup per word and one "It" are
+// always allowed, so that a list of a few jokes is never held to a share.
+std::vector<Problem> CheckShapes(const std::vector<Joke>& jokes);
+
 // KELPO.DAT: every line of every joke in code page 437 with each code raised
 // by the program's offset, CR LF after each. The jokes must have passed
 // CheckJokes.

@@ -53,8 +53,10 @@ std::optional<std::vector<kelpo::jokes::Joke>> CheckedJokes(const std::string& p
   if (!text) return std::nullopt;
   kelpo::jokes::ParsedJokes parsed = kelpo::jokes::ParseJokeSource(*text);
   std::vector<Problem> problems = parsed.problems;
-  const std::vector<Problem> rule_problems = kelpo::jokes::CheckJokes(parsed.jokes, count);
-  problems.insert(problems.end(), rule_problems.begin(), rule_problems.end());
+  for (const std::vector<Problem>& found :
+       {kelpo::jokes::CheckJokes(parsed.jokes, count), kelpo::jokes::CheckShapes(parsed.jokes)}) {
+    problems.insert(problems.end(), found.begin(), found.end());
+  }
   // In file order, those of the whole list last.
   std::stable_sort(problems.begin(), problems.end(), [](const Problem& a, const Problem& b) {
     return (a.line == 0 ? INT_MAX : a.line) < (b.line == 0 ? INT_MAX : b.line);
