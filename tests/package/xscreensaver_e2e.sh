@@ -7,8 +7,15 @@
 #     black bars (the banners' blues and oranges, then the effects)
 #   - xscreensaver-command -deactivate: KELPO.EXE is gone within a second,
 #     has printed nothing, and the start counted
+#   - the choices of KELPO's settings in xscreensaver-settings (pace, own
+#     speed, jokes), written as the dialog writes them from KELPO's settings
+#     file, reach KELPO.EXE as its own switches when xscreensaver runs them
 #   - in a preview window that grows, the picture follows its size; SIGTERM
 #     ends a saver with exit code 0, and so does the preview window closing
+#   - kelpo --add-to-xscreensaver: a user with no ~/.xscreensaver gets
+#     xscreensaver's own modes and KELPO, which xscreensaver then runs; a
+#     second time changes nothing; a file of the user's own keeps every line
+#     and a copy as it was
 #
 #   xscreensaver_e2e.sh BUILD_DIR X11_PROBE SAVER_HOST
 set -uo pipefail
@@ -50,6 +57,25 @@ prefix=$work/prefix
 cmake --install "$build_dir" --prefix "$prefix" >/dev/null || { echo "FAIL: cmake --install"; exit 1; }
 home=$work/home
 mkdir -p "$home"
+
+# Choices in KELPO's settings dialog and the switches KELPO.EXE must get
+# for them: the dialog's settings, then the switches.
+settings_cases=(
+  "|"
+  "pace=quick|-2"
+  "pace=slow|-4"
+  "pace=quick speed=300 jokes=off|-2 -S300 -J"
+  "speed=0|-S000"
+  "speed=999|-S999"
+  "jokes=off|-J"
+)
+# Each choice as a display mode of its own, its line as the dialog writes it.
+settings_modes=
+for case in "${settings_cases[@]}"; do
+  command=$(python3 "$(dirname "${BASH_SOURCE[0]}")/saver_settings_command.py" \
+    "$prefix/share/xscreensaver/config/kelpo.xml" ${case%%|*}) || fail "no command for '${case%%|*}'"
+  settings_modes+="  $prefix/bin/${command} \\n\\"$'\n'
+done
 # The display mode's own output goes to files, to show that it says nothing.
 cat >"$home/.xscreensaver" <<XSCREENSAVER
 mode: one
@@ -63,7 +89,7 @@ splash: False
 dpmsEnabled: False
 programs: \\
   "KELPO" $prefix/bin/kelpo --root >>$home/kelpo.out 2>>$home/kelpo.err \\n\\
-
+$settings_modes
 XSCREENSAVER
 [ "$user" = nobody ] && chown -R nobody "$home"
 
@@ -155,6 +181,28 @@ pgrep -u "$user" -f "$prefix/bin/kelpo" >/dev/null && fail "the launcher is left
 [ -s "$home/kelpo.out" ] && fail "the saver printed on stdout: $(head -c 200 "$home/kelpo.out")"
 [ -s "$home/kelpo.err" ] && fail "the saver printed on stderr: $(head -c 200 "$home/kelpo.err")"
 [ "$(count)" = 2 ] || fail "the saver's start did not count (count '$(count)', not 2)"
+
+# Each choice of the settings dialog, run by xscreensaver as its mode
+# (numbered from 1, after the first KELPO), reaches KELPO.EXE: the switches
+# of a KELPO.EXE that the selection started.
+switches_of() { tr '\0' ' ' <"/proc/$1/cmdline" | sed 's/^[^ ]* //; s/ $//'; }
+mode=2
+for case in "${settings_cases[@]}"; do
+  want=${case#*|}
+  before=" $(kelpo_pids | tr '\n' ' ') "
+  "${in_home[@]}" xscreensaver-command -select "$mode" >/dev/null 2>&1 || fail "xscreensaver-command -select $mode"
+  got="(no new KELPO.EXE)"
+  for _ in $(seq 100); do
+    for pid in $(kelpo_pids); do
+      [[ $before == *" $pid "* ]] || got=$(switches_of "$pid")
+    done
+    [ "$got" = "$want" ] && break
+    sleep 0.1
+  done
+  [ "$got" = "$want" ] || fail "settings '${case%%|*}': KELPO.EXE got the switches '$got', not '$want'"
+  mode=$((mode + 1))
+done
+"${in_home[@]}" xscreensaver-command -deactivate >/dev/null 2>&1
 
 # A preview, as a settings dialog shows one: a small window that grows
 # while the show runs in it; the picture follows it (a 400x300 window holds
