@@ -263,6 +263,48 @@ code=$?
 [ "$code" = 0 ] || fail "a closed preview: exit code $code, not 0"
 [ -s "$work/closed.out" ] && fail "a closed preview: printed $(head -c 200 "$work/closed.out")"
 
+# --- kelpo --add-to-xscreensaver ---------------------------------------------
+"${in_home[@]}" xscreensaver-command -exit >/dev/null 2>&1
+wait "$saver_pid"
+saver_pid=
+# A user with no ~/.xscreensaver: xscreensaver's own modes and KELPO after
+# them, which xscreensaver runs when it is chosen.
+fresh=$work/fresh
+mkdir -p "$fresh"
+[ "$user" = nobody ] && chown nobody "$fresh"
+in_fresh=("${as_user[@]}" env -u XDG_DATA_HOME HOME="$fresh" DISPLAY="$DISPLAY")
+out=$("${in_fresh[@]}" "$prefix/bin/kelpo" --add-to-xscreensaver 2>&1) ||
+  fail "--add-to-xscreensaver with no ~/.xscreensaver: exit code $?: $out"
+grep -qF "listed xscreensaver's own display modes and KELPO in $fresh/.xscreensaver" <<<"$out" ||
+  fail "--add-to-xscreensaver did not say what it did: $out"
+modes=$(grep -c '\\n\\$' "$fresh/.xscreensaver")
+[ "$modes" -gt 100 ] || fail "the new ~/.xscreensaver lists $modes modes, not xscreensaver's own"
+cp "$fresh/.xscreensaver" "$work/fresh.xscreensaver"
+out=$("${in_fresh[@]}" "$prefix/bin/kelpo" --add-to-xscreensaver 2>&1) || fail "a second --add-to-xscreensaver: $out"
+grep -qF "already" <<<"$out" || fail "a second --add-to-xscreensaver did not say KELPO was there: $out"
+cmp -s "$fresh/.xscreensaver" "$work/fresh.xscreensaver" || fail "a second --add-to-xscreensaver changed the file"
+[ -e "$fresh/.xscreensaver.before-kelpo" ] && fail "a copy of a file that was not there"
+"${in_fresh[@]}" xscreensaver -no-splash >"$work/xscreensaver.log" 2>&1 &
+saver_pid=$!
+for _ in $(seq 100); do "${in_fresh[@]}" xscreensaver-command -version >/dev/null 2>&1 && break; sleep 0.1; done
+folder=$fresh/.local/share/kelpo
+"${in_fresh[@]}" xscreensaver-command -select "$modes" >/dev/null 2>&1 || fail "xscreensaver-command -select $modes"
+for _ in $(seq 300); do [ -n "$(kelpo_pids)" ] && break; sleep 0.1; done
+[ -n "$(kelpo_pids)" ] || fail "xscreensaver did not run KELPO, the last of the modes --add-to-xscreensaver listed"
+"${in_fresh[@]}" xscreensaver-command -deactivate >/dev/null 2>&1
+
+# A file of the user's own: one line more, the rest and a copy as it was.
+own=$work/own
+mkdir -p "$own"
+printf '%s\n' "# my settings" "timeout: 0:05:00" "programs: \\" '  "Maze"  maze --root \n\' \
+  '- GL:  superquadrics --root \n\' "" "lock: True" >"$own/.xscreensaver"
+cp "$own/.xscreensaver" "$work/own.xscreensaver"
+HOME=$own "$prefix/bin/kelpo" --add-to-xscreensaver >/dev/null 2>&1 || fail "--add-to-xscreensaver on a file of the user's own"
+cmp -s "$own/.xscreensaver.before-kelpo" "$work/own.xscreensaver" || fail "the copy of the user's file is not the file as it was"
+added=$(diff "$work/own.xscreensaver" "$own/.xscreensaver")
+[ "$(grep -c '^[<>]' <<<"$added")" = 1 ] && [ "$(sed -n 6p "$own/.xscreensaver")" = "$(printf '\t\t\t\t%s --root\t\t\t\t    \\n\\' "$prefix/bin/kelpo")" ] ||
+  fail "the user's file did not get KELPO as one line after its modes: $added"
+
 if [ "$failures" -gt 0 ]; then
   echo "--- xscreensaver's log:"
   tail -n 20 "$work/xscreensaver.log"
