@@ -20,6 +20,7 @@
 #   xscreensaver_e2e.sh BUILD_DIR X11_PROBE SAVER_HOST
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/virtual_display.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/saver_screen.sh"
 
 build_dir=$(realpath "${1:?usage: xscreensaver_e2e.sh BUILD_DIR X11_PROBE}")
 probe=$(realpath "${2:?usage: xscreensaver_e2e.sh BUILD_DIR X11_PROBE SAVER_HOST}")
@@ -118,21 +119,9 @@ saver_pid=$!
 for _ in $(seq 100); do "${in_home[@]}" xscreensaver-command -version >/dev/null 2>&1 && break; sleep 0.1; done
 "${in_home[@]}" xscreensaver-command -activate >/dev/null 2>&1 || fail "xscreensaver-command -activate"
 
-# Screen row y of the 320x200 screen on the 800 rows of the display: 4 rows
-# each, so its middle is at 4y + 2. The picture is 1066 wide (4:3), its
-# columns 107 to 1172.
-display_row() { echo $(( $1 * 4 + 2 )); }
-wait_colour() {
-  for _ in $(seq 300); do
-    "$probe" colours "$root" "$1" 2>/dev/null | grep -q "^$2\$" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-# The version banner's top glyph row is screen row 61 in 000092, the maker
-# banner's top row 101 in F38A00.
-wait_colour "$(display_row 61)" 000092 || fail "no version banner in its blue on screen row 61"
-wait_colour "$(display_row 101)" F38A00 || fail "no maker banner in its orange on screen row 101"
+# The picture is 1066 wide (4:3), its columns 107 to 1172.
+wait_colour "$probe" "$root" "$(display_row 61)" 000092 || fail "no version banner in its blue on screen row 61"
+wait_colour "$probe" "$root" "$(display_row 101)" F38A00 || fail "no maker banner in its orange on screen row 101"
 # The maker banner spans the picture's width (screen columns 1 to 318 of
 # 320): its first and last lit display columns lie just inside the picture,
 # the bars beside it are black.
