@@ -99,14 +99,21 @@ kelpo_pid() {
     [ "$(readlink "/proc/$pid/cwd" 2>/dev/null)" = "$folder" ] && echo "$pid"
   done
 }
+# The newest KELPO.EXE, should mate-screensaver start its job again as its
+# window settles.
 pid=
-for _ in $(seq 300); do pid=$(kelpo_pid); [ -n "$pid" ] && break; sleep 0.1; done
+parent=
+for _ in $(seq 300); do
+  pid=$(kelpo_pid | tail -n 1)
+  [ -n "$pid" ] && parent=$(ps -o args= -p "$(ps -o ppid= -p "$pid" | tr -d ' ')" 2>/dev/null) &&
+    [ "${parent%% *}" = mate-screensaver ] && break
+  sleep 0.1
+done
 if [ -z "$pid" ]; then
   fail "mate-screensaver ran no KELPO.EXE"
 else
   # The launcher in xscreensaver's folder, started by mate-screensaver
   # itself, became KELPO.EXE in the user's folder.
-  parent=$(ps -o args= -p "$(ps -o ppid= -p "$pid")")
   [ "${parent%% *}" = mate-screensaver ] || fail "KELPO.EXE was started by '$parent', not mate-screensaver"
   tr '\0' '\n' <"/proc/$pid/environ" | grep -q '^XSCREENSAVER_WINDOW=0x' ||
     fail "KELPO.EXE was given no XSCREENSAVER_WINDOW"
