@@ -9,6 +9,7 @@
 
 #include "backends/terminal/plain_backend.h"
 #include "backends/terminal/terminal_backend.h"
+#include "backends/terminal/terminal_saver.h"
 #include "backends/terminal/user_terminal.h"
 #include "backends/window/window_backend.h"
 #include "pc/fd_io.h"
@@ -47,10 +48,21 @@ std::unique_ptr<Backend> OpenUserBackend() {
     }
     return saver;
   }
-  // The window takes the terminal along: the text screen goes back to it.
   const UserStreams streams = FindUserTerminal();
   std::unique_ptr<Backend> terminal =
       TerminalBackend::Open(streams.keys_fd, streams.screen_fd, streams.plain_copy_fd);
+  // Started by a terminal multiplexer as its saver (the launcher says so):
+  // the show stays in the terminal whatever display there is, and ends at
+  // the first key.
+  if (const char* terminal_saver = std::getenv("KELPO_TERMINAL_SAVER");
+      terminal_saver != nullptr && *terminal_saver != '\0') {
+    if (!terminal) {
+      WriteAll(STDERR_FILENO, "KELPO.EXE: a terminal's saver needs a terminal to draw in\n");
+      return nullptr;
+    }
+    return std::make_unique<TerminalSaver>(std::move(terminal));
+  }
+  // The window takes the terminal along: the text screen goes back to it.
   if (auto window = TryOpenWindowBackend(terminal)) return window;
   if (terminal) return terminal;
   return std::make_unique<PlainBackend>(streams.keys_fd);

@@ -8,7 +8,8 @@
 #     and keeps the count and the user's message
 #   - four launchers at once, on the first start and after an upgrade, count
 #     every start and leave the folder whole
-#   - --help, --version, --folder, an unknown --option, switches handed on,
+#   - --help, --version, --folder, an unknown --option, a speed out of
+#     range, switches handed on,
 #     an unset XDG_DATA_HOME, and a data home the user cannot write
 #
 #   launcher_in_tmux.sh BUILD_DIR
@@ -67,6 +68,13 @@ out=$(HOME=$home XDG_DATA_HOME=$data "$kelpo" --x 2>"$work/err"); code=$?
 [ $code -eq 2 ] || fail "--x: exit code $code, not 2"
 [ -z "$out" ] || fail "--x: wrote to stdout"
 grep -qF -- "--help" "$work/err" || fail "--x: no pointer to --help on stderr"
+# A speed the launcher cannot make into -SXXX, and a terminal's saver asked
+# to draw in a window, are refused before anything runs.
+for arguments in "--speed 1000" "--speed -1" "--speed x" "--speed=" "--speed" "--terminal-saver --root"; do
+  out=$(HOME=$home XDG_DATA_HOME=$data "$kelpo" $arguments 2>"$work/err" </dev/null); code=$?
+  [ $code -eq 2 ] || fail "kelpo $arguments: exit code $code, not 2"
+  grep -qF -- "--help" "$work/err" || fail "kelpo $arguments: no pointer to --help on stderr"
+done
 [ -e "$folder" ] && fail "the options made the folder"
 
 # --- The first start, in a terminal from the home folder ---------------------

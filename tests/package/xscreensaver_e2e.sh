@@ -7,12 +7,20 @@
 #     black bars (the banners' blues and oranges, then the effects)
 #   - xscreensaver-command -deactivate: KELPO.EXE is gone within a second,
 #     has printed nothing, and the start counted
+#   - the choices of KELPO's settings in xscreensaver-settings (pace, own
+#     speed, jokes), written as the dialog writes them from KELPO's settings
+#     file, reach KELPO.EXE as its own switches when xscreensaver runs them
 #   - in a preview window that grows, the picture follows its size; SIGTERM
 #     ends a saver with exit code 0, and so does the preview window closing
+#   - kelpo --add-to-xscreensaver: a user with no ~/.xscreensaver gets
+#     xscreensaver's own modes and KELPO, which xscreensaver then runs; a
+#     second time changes nothing; a file of the user's own keeps every line
+#     and a copy as it was
 #
 #   xscreensaver_e2e.sh BUILD_DIR X11_PROBE SAVER_HOST
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/virtual_display.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/saver_screen.sh"
 
 build_dir=$(realpath "${1:?usage: xscreensaver_e2e.sh BUILD_DIR X11_PROBE}")
 probe=$(realpath "${2:?usage: xscreensaver_e2e.sh BUILD_DIR X11_PROBE SAVER_HOST}")
@@ -50,6 +58,25 @@ prefix=$work/prefix
 cmake --install "$build_dir" --prefix "$prefix" >/dev/null || { echo "FAIL: cmake --install"; exit 1; }
 home=$work/home
 mkdir -p "$home"
+
+# Choices in KELPO's settings dialog and the switches KELPO.EXE must get
+# for them: the dialog's settings, then the switches.
+settings_cases=(
+  "|"
+  "pace=quick|-2"
+  "pace=slow|-4"
+  "pace=quick speed=300 jokes=off|-2 -S300 -J"
+  "speed=0|-S000"
+  "speed=999|-S999"
+  "jokes=off|-J"
+)
+# Each choice as a display mode of its own, its line as the dialog writes it.
+settings_modes=
+for case in "${settings_cases[@]}"; do
+  command=$(python3 "$(dirname "${BASH_SOURCE[0]}")/saver_settings_command.py" \
+    "$prefix/share/xscreensaver/config/kelpo.xml" ${case%%|*}) || fail "no command for '${case%%|*}'"
+  settings_modes+="  $prefix/bin/${command} \\n\\"$'\n'
+done
 # The display mode's own output goes to files, to show that it says nothing.
 cat >"$home/.xscreensaver" <<XSCREENSAVER
 mode: one
@@ -63,7 +90,7 @@ splash: False
 dpmsEnabled: False
 programs: \\
   "KELPO" $prefix/bin/kelpo --root >>$home/kelpo.out 2>>$home/kelpo.err \\n\\
-
+$settings_modes
 XSCREENSAVER
 [ "$user" = nobody ] && chown -R nobody "$home"
 
@@ -92,21 +119,9 @@ saver_pid=$!
 for _ in $(seq 100); do "${in_home[@]}" xscreensaver-command -version >/dev/null 2>&1 && break; sleep 0.1; done
 "${in_home[@]}" xscreensaver-command -activate >/dev/null 2>&1 || fail "xscreensaver-command -activate"
 
-# Screen row y of the 320x200 screen on the 800 rows of the display: 4 rows
-# each, so its middle is at 4y + 2. The picture is 1066 wide (4:3), its
-# columns 107 to 1172.
-display_row() { echo $(( $1 * 4 + 2 )); }
-wait_colour() {
-  for _ in $(seq 300); do
-    "$probe" colours "$root" "$1" 2>/dev/null | grep -q "^$2\$" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-# The version banner's top glyph row is screen row 61 in 000092, the maker
-# banner's top row 101 in F38A00.
-wait_colour "$(display_row 61)" 000092 || fail "no version banner in its blue on screen row 61"
-wait_colour "$(display_row 101)" F38A00 || fail "no maker banner in its orange on screen row 101"
+# The picture is 1066 wide (4:3), its columns 107 to 1172.
+wait_colour "$probe" "$root" "$(display_row 61)" 000092 || fail "no version banner in its blue on screen row 61"
+wait_colour "$probe" "$root" "$(display_row 101)" F38A00 || fail "no maker banner in its orange on screen row 101"
 # The maker banner spans the picture's width (screen columns 1 to 318 of
 # 320): its first and last lit display columns lie just inside the picture,
 # the bars beside it are black.
@@ -155,6 +170,28 @@ pgrep -u "$user" -f "$prefix/bin/kelpo" >/dev/null && fail "the launcher is left
 [ -s "$home/kelpo.out" ] && fail "the saver printed on stdout: $(head -c 200 "$home/kelpo.out")"
 [ -s "$home/kelpo.err" ] && fail "the saver printed on stderr: $(head -c 200 "$home/kelpo.err")"
 [ "$(count)" = 2 ] || fail "the saver's start did not count (count '$(count)', not 2)"
+
+# Each choice of the settings dialog, run by xscreensaver as its mode
+# (numbered from 1, after the first KELPO), reaches KELPO.EXE: the switches
+# of a KELPO.EXE that the selection started.
+switches_of() { tr '\0' ' ' <"/proc/$1/cmdline" | sed 's/^[^ ]* //; s/ $//'; }
+mode=2
+for case in "${settings_cases[@]}"; do
+  want=${case#*|}
+  before=" $(kelpo_pids | tr '\n' ' ') "
+  "${in_home[@]}" xscreensaver-command -select "$mode" >/dev/null 2>&1 || fail "xscreensaver-command -select $mode"
+  got="(no new KELPO.EXE)"
+  for _ in $(seq 100); do
+    for pid in $(kelpo_pids); do
+      [[ $before == *" $pid "* ]] || got=$(switches_of "$pid")
+    done
+    [ "$got" = "$want" ] && break
+    sleep 0.1
+  done
+  [ "$got" = "$want" ] || fail "settings '${case%%|*}': KELPO.EXE got the switches '$got', not '$want'"
+  mode=$((mode + 1))
+done
+"${in_home[@]}" xscreensaver-command -deactivate >/dev/null 2>&1
 
 # A preview, as a settings dialog shows one: a small window that grows
 # while the show runs in it; the picture follows it (a 400x300 window holds
@@ -214,6 +251,48 @@ wait "$preview_pid"
 code=$?
 [ "$code" = 0 ] || fail "a closed preview: exit code $code, not 0"
 [ -s "$work/closed.out" ] && fail "a closed preview: printed $(head -c 200 "$work/closed.out")"
+
+# --- kelpo --add-to-xscreensaver ---------------------------------------------
+"${in_home[@]}" xscreensaver-command -exit >/dev/null 2>&1
+wait "$saver_pid"
+saver_pid=
+# A user with no ~/.xscreensaver: xscreensaver's own modes and KELPO after
+# them, which xscreensaver runs when it is chosen.
+fresh=$work/fresh
+mkdir -p "$fresh"
+[ "$user" = nobody ] && chown nobody "$fresh"
+in_fresh=("${as_user[@]}" env -u XDG_DATA_HOME HOME="$fresh" DISPLAY="$DISPLAY")
+out=$("${in_fresh[@]}" "$prefix/bin/kelpo" --add-to-xscreensaver 2>&1) ||
+  fail "--add-to-xscreensaver with no ~/.xscreensaver: exit code $?: $out"
+grep -qF "listed xscreensaver's own display modes and KELPO in $fresh/.xscreensaver" <<<"$out" ||
+  fail "--add-to-xscreensaver did not say what it did: $out"
+modes=$(grep -c '\\n\\$' "$fresh/.xscreensaver")
+[ "$modes" -gt 100 ] || fail "the new ~/.xscreensaver lists $modes modes, not xscreensaver's own"
+cp "$fresh/.xscreensaver" "$work/fresh.xscreensaver"
+out=$("${in_fresh[@]}" "$prefix/bin/kelpo" --add-to-xscreensaver 2>&1) || fail "a second --add-to-xscreensaver: $out"
+grep -qF "already" <<<"$out" || fail "a second --add-to-xscreensaver did not say KELPO was there: $out"
+cmp -s "$fresh/.xscreensaver" "$work/fresh.xscreensaver" || fail "a second --add-to-xscreensaver changed the file"
+[ -e "$fresh/.xscreensaver.before-kelpo" ] && fail "a copy of a file that was not there"
+"${in_fresh[@]}" xscreensaver -no-splash >"$work/xscreensaver.log" 2>&1 &
+saver_pid=$!
+for _ in $(seq 100); do "${in_fresh[@]}" xscreensaver-command -version >/dev/null 2>&1 && break; sleep 0.1; done
+folder=$fresh/.local/share/kelpo
+"${in_fresh[@]}" xscreensaver-command -select "$modes" >/dev/null 2>&1 || fail "xscreensaver-command -select $modes"
+for _ in $(seq 300); do [ -n "$(kelpo_pids)" ] && break; sleep 0.1; done
+[ -n "$(kelpo_pids)" ] || fail "xscreensaver did not run KELPO, the last of the modes --add-to-xscreensaver listed"
+"${in_fresh[@]}" xscreensaver-command -deactivate >/dev/null 2>&1
+
+# A file of the user's own: one line more, the rest and a copy as it was.
+own=$work/own
+mkdir -p "$own"
+printf '%s\n' "# my settings" "timeout: 0:05:00" "programs: \\" '  "Maze"  maze --root \n\' \
+  '- GL:  superquadrics --root \n\' "" "lock: True" >"$own/.xscreensaver"
+cp "$own/.xscreensaver" "$work/own.xscreensaver"
+HOME=$own "$prefix/bin/kelpo" --add-to-xscreensaver >/dev/null 2>&1 || fail "--add-to-xscreensaver on a file of the user's own"
+cmp -s "$own/.xscreensaver.before-kelpo" "$work/own.xscreensaver" || fail "the copy of the user's file is not the file as it was"
+added=$(diff "$work/own.xscreensaver" "$own/.xscreensaver")
+[ "$(grep -c '^[<>]' <<<"$added")" = 1 ] && [ "$(sed -n 6p "$own/.xscreensaver")" = "$(printf '\t\t\t\t%s --root\t\t\t\t    \\n\\' "$prefix/bin/kelpo")" ] ||
+  fail "the user's file did not get KELPO as one line after its modes: $added"
 
 if [ "$failures" -gt 0 ]; then
   echo "--- xscreensaver's log:"
