@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Picks, ClearPauseDraw, ::testing::Values(1, 2, 3), Draw
 
 TEST(JokeEffect, WithJokesOffDrawsNoRandomNumberAndNothingElse) {
   ShowMachine machine;
-  machine.program.settings.JokesOn = 0;
+  machine.program.settings.JokesOn = false;
   machine.program.jokes.fill({"A joke", "Its punch line"});
   EXPECT_EQ(machine.Run(JokeEffect), 0);
   EXPECT_TRUE(machine.Marked());
