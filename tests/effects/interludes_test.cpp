@@ -1,6 +1,7 @@
 // The interludes: when each acts (and how many random numbers it draws), its
 // pause, what it shows at each pause pixel for pixel, and the black screen
 // it leaves.
+#include <cstddef>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -165,7 +166,7 @@ TEST_P(JokeLines, ShowEachLineWholeThenBlankIt) {
 
   EXPECT_EQ(machine.Passes(), static_cast<int64_t>(c.pauses.size()) * kTextPausePasses);
   for (size_t i = 0; i < c.pauses.size(); ++i) {
-    const std::vector<std::vector<Row>> so_far(c.pauses.begin(), c.pauses.begin() + i + 1);
+    const std::vector<std::vector<Row>> so_far(c.pauses.begin(), c.pauses.begin() + static_cast<std::ptrdiff_t>(i) + 1);
     EXPECT_TRUE(shots[i] == ScreenOf(so_far)) << "pause " << i + 1;
   }
   EXPECT_FALSE(machine.Marked());

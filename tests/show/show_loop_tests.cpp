@@ -67,9 +67,9 @@ TEST(EffectDraw, EffectNumbersAndChoicesComeUpEvenly) {
     colour_high = std::max(colour_high, draw.colour);
   }
   // 10,000 expected each, standard deviation about 95: 500 is over 5 of them.
-  for (int effect = 1; effect <= 10; ++effect) EXPECT_NEAR(effects[effect], kCycles / 10, 500) << effect;
+  for (int effect = 1; effect <= 10; ++effect) EXPECT_NEAR(effects[effect], kCycles / 10.0, 500) << effect;
   EXPECT_EQ(effects[0], 0);
-  EXPECT_NEAR(choices[1], kCycles / 2, 1000);
+  EXPECT_NEAR(choices[1], kCycles / 2.0, 1000);
   EXPECT_EQ(choices[1] + choices[2], kCycles);
   EXPECT_EQ(x_low, 1);
   EXPECT_EQ(x_high, 320);

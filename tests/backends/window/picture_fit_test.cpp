@@ -189,7 +189,7 @@ TEST(SharpScalerSizesTest, EveryPixelIsTheBlendOfItsSamples) {
     SharpScaler scaler;
     const PixelRect picture = FitPicture(window);
     scaler.Layout(screen, picture);
-    const size_t size = static_cast<size_t>(window.width * window.height);
+    const size_t size = static_cast<size_t>(window.width) * static_cast<size_t>(window.height);
     std::vector<uint32_t> whole(size, 0), pieces(size, 0);
     scaler.Paint(rgb.data(), {0, 0, 320, 200}, {whole.data(), window.width}, {});
     for (int y = 0; y < 200; y += 13) {
@@ -208,7 +208,7 @@ TEST(SharpScalerSizesTest, EveryPixelIsTheBlendOfItsSamples) {
           return blend(line[column.first], line[column.second], column.weight);
         };
         const uint32_t expected = blend(across(row.first), across(row.second), row.weight);
-        wrong += whole[static_cast<size_t>((picture.y + y) * window.width + picture.x + x)] != expected;
+        wrong += whole[static_cast<size_t>(picture.y + y) * static_cast<size_t>(window.width) + static_cast<size_t>(picture.x + x)] != expected;
       }
     }
     EXPECT_EQ(wrong, 0);
