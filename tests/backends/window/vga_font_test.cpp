@@ -49,7 +49,7 @@ class FontFiles : public testing::Test {
     for (const auto& path : written) std::remove(path.c_str());
   }
   std::string Write(const std::string& name, const std::vector<uint8_t>& bytes, bool compressed) {
-    const std::string path = (std::filesystem::temp_directory_path() /
+    std::string path = (std::filesystem::temp_directory_path() /
                               (std::to_string(::getpid()) + "-" + name)).string();
     if (compressed) {
       gzFile file = gzopen(path.c_str(), "wb");
