@@ -25,4 +25,11 @@ if [ ! -e "$build/compile_commands.json" ]; then
   exit 2
 fi
 pattern="^$PWD/($(IFS='|'; echo "${folders[*]}"))/"
-exec run-clang-tidy-14 -quiet -p "$build" -j "$jobs" "$pattern"
+# Only the findings are shown: not each command, nor the counts of what
+# was suppressed in the system's headers.
+set +e
+run-clang-tidy-14 -quiet -p "$build" -j "$jobs" "$pattern" 2>&1 |
+  grep -v -E $'^(\e\\[[0-9;]*m)*(clang-tidy-14 .*-quiet |[0-9]+ (warnings?|errors?)( and [0-9]+ errors?)? generated\\.$)'
+status=${PIPESTATUS[0]}
+[ "$status" -eq 0 ] && echo "tools/tidy.sh: no findings in $build's files under ${folders[*]}"
+exit "$status"
