@@ -25,7 +25,8 @@ web_test_packages=(nodejs chromium python3-websocket python3-pil)
 test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb xauth xdotool x11-utils clang libclang-rt-14-dev
   dpkg-dev file lintian xscreensaver util-linux time libxfixes-dev weston openbox wmctrl
   acl attr libcap2-bin libsixel-bin xterm kitty libgl1-mesa-dri
-  mate-screensaver dbus-daemon libglib2.0-bin python3)
+  mate-screensaver dbus-daemon libglib2.0-bin python3
+  clang-format-14 clang-tidy-14)
 
 install_missing() {
   local missing=()
@@ -62,8 +63,12 @@ case "$mode" in
     ;;
   test)
     install_missing "${build_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}"
+    # The C++ as .clang-format lays it out (tools/format.sh fixes it).
+    tools/format.sh --check
     cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELPO_WEB_SITE="$PWD/build-web/site" >/dev/null
     cmake --build build -j "$jobs"
+    # No finding of .clang-tidy's checks in what the build compiles.
+    tools/tidy.sh -j "$jobs" build src tools tests bench packaging
     # The web page, which the tests in tests/web load.
     build_site
     (cd build && ctest --output-on-failure -j "$jobs")
@@ -75,6 +80,7 @@ case "$mode" in
     # fuzzes for 30 s, all in parallel.
     CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELPO_SANITIZE=ON \
       -DKELPO_BENCH=OFF -DKELPO_WINDOW=OFF -DKELPO_FUZZ=ON >/dev/null
+    tools/tidy.sh -j "$jobs" build-fuzz fuzz
     cmake --build build-fuzz -j "$jobs" --target kelpo_fuzz_targets
     (cd build-fuzz && ctest --output-on-failure -j "$(( jobs > 12 ? jobs : 12 ))" -L fuzz)
     ;;

@@ -45,7 +45,9 @@ void BM_FillBox(benchmark::State& state) {
   const int side = static_cast<int>(state.range(0));
   int colour = 0;
   for (auto _ : state) {
-    screen.FillBox(0, 0, side - 1, side * 200 / 320 - 1, ++colour);
+    // The 320 by 200 screen's shape, in whole pixels.
+    const int bottom = side * 200 / 320 - 1;
+    screen.FillBox(0, 0, side - 1, bottom, ++colour);
     benchmark::DoNotOptimize(screen.Pixels().data());
   }
   state.SetItemsProcessed(state.iterations());

@@ -1,7 +1,6 @@
-// The switches read from any command tail. Every tail either changes the
-// settings to values the program knows or ends the program with the help
-// screen or the complaint (or error 5 when the complaint would run off the
-// row); the settings never take a value no switch gives.
+// The switches read from any command tail. Every tail either is read to its
+// end or ends the program with the help screen or the complaint (or error 5
+// when the complaint would run off the row).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,12 +11,6 @@
 #include "pc/errors.h"
 #include "pc/pc.h"
 #include "program/program.h"
-
-namespace {
-
-bool IsFlag(float value) { return value == 0 || value == 1; }
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
@@ -33,8 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kelpo::Program program(pc);
   try {
     kelpo::ReadCommandLine(program);
-    const kelpo::Settings& settings = program.settings;
-    KELPO_FUZZ_CHECK(IsFlag(settings.AnyKeyEnds) && IsFlag(settings.JokesOn) && IsFlag(settings.TextMode));
     // Every character of a tail that is read to its end is a blank or in a
     // switch, so an accepted tail starts with a blank or a dash.
     KELPO_FUZZ_CHECK(pc.CommandTail().empty() || pc.CommandTail()[0] == ' ' || pc.CommandTail()[0] == '-');

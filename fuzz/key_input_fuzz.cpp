@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The program reads a key now and then.
     if (wall_us % 3 == 0) keyboard.ReadKey();
   };
-  if (rest.size() >= 1 && (rest[0] & 1)) input.TakeTypedAhead(wall_us);
+  if (!rest.empty() && (rest[0] & 1)) input.TakeTypedAhead(wall_us);
   while (rest.size() >= 2 && !interrupted) {
     const size_t length = static_cast<uint8_t>(rest[0]);
     wall_us += static_cast<uint8_t>(rest[1]) * 1000;

@@ -51,14 +51,14 @@ void ReadCommandLine(Program& program) {
       case '?': ShowHelp(program);
       case '2': settings.Speed = 5; break;
       case '4': settings.Speed = 35; break;
-      case 'A': settings.AnyKeyEnds = 0; break;
-      case 'J': settings.JokesOn = 0; break;
+      case 'A': settings.AnyKeyEnds = false; break;
+      case 'J': settings.JokesOn = false; break;
       case 'Q': break;
       case 'S':
         p += 3;
         settings.Speed = SpeedDigits(tail, p);
         break;
-      case 'T': settings.TextMode = 1; break;
+      case 'T': settings.TextMode = true; break;
       default: RefuseCommandLine(program);
     }
   }

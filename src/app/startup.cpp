@@ -27,8 +27,8 @@ void RunStartUp(Program& program) {
   pc.Step();
   startup.ReleaseText = kReleaseText;
   pc.Step();
-  settings.AnyKeyEnds = 1;
-  settings.JokesOn = 1;
+  settings.AnyKeyEnds = true;
+  settings.JokesOn = true;
   settings.Speed = kDefaultSpeed;
   pc.Step();
   startup.LoadDate = pc.clock.CurrentDate();
@@ -54,7 +54,7 @@ void RunStartUp(Program& program) {
   pc.keyboard.ReadKey();
 
   pc.Step();
-  if (settings.TextMode == 1) RunTextShow(program);
+  if (settings.TextMode) RunTextShow(program);
 
   pc.Step();
   pc.text.MoveCursor(pc.text.CursorRow(), 1);
@@ -62,7 +62,7 @@ void RunStartUp(Program& program) {
   pc.Step();
   startup.LoadStage = kLoadStageJokesFile;
   pc.Step();
-  if (settings.JokesOn == 1) {
+  if (settings.JokesOn) {
     TextFile jokes = pc.files.OpenTextFile("KELPO.DAT");
     LoadJokes(program, jokes);
   }

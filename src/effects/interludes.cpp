@@ -58,7 +58,7 @@ void ClearPause(Program& program, EffectDraw /*draw*/) {
 }
 
 void JokeEffect(Program& program, EffectDraw draw) {
-  if (program.settings.JokesOn == 0) return;
+  if (!program.settings.JokesOn) return;
   if (program.pc.random.RandomPick(4) != 1) return;
   program.pc.ClearScreen();
   program.pc.Step();

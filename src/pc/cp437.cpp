@@ -7,6 +7,7 @@ namespace kelpo {
 namespace {
 
 // Row by row, 16 codes a row: 0x00-0x0F, 0x10-0x1F, ...
+// clang-format off
 constexpr std::array<char32_t, 256> kGlyphs = {
     // 0x00: blank, faces, card suits, bullets, music, sun
     U' ', U'☺', U'☻', U'♥', U'♦', U'♣', U'♠', U'•', U'◘', U'○', U'◙', U'♂', U'♀', U'♪', U'♫', U'☼',
@@ -32,6 +33,7 @@ constexpr std::array<char32_t, 256> kGlyphs = {
     // 0xF0: ... 0xF9 the small centred dot, 0xFF the no-break blank
     U'≡', U'±', U'≥', U'≤', U'⌠', U'⌡', U'÷', U'≈', U'°', U'∙', U'·', U'√', U'ⁿ', U'²', U'■', U'\u00A0',
 };
+// clang-format on
 
 }  // namespace
 

@@ -23,7 +23,7 @@ constexpr int64_t kInputWaitUs = 10'000;
 }  // namespace
 
 Pc::Pc(Backend& backend, Clock clock_in, Files files_in, std::string command_tail)
-    : clock(std::move(clock_in)),
+    : clock(clock_in),
       files(std::move(files_in)),
       backend_(backend),
       command_tail_(ProgramCommandTail(std::move(command_tail))) {}

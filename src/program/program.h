@@ -2,6 +2,10 @@
 // jokes and messages lists and the big font table, with the PC it runs on.
 // Every routine of the program takes it by reference; nothing is global, so
 // each test starts from a fresh Program on a fresh Pc.
+//
+// The settings and the start-up record's fields keep the CamelCase names the
+// program's routines know them by (AnyKeyEnds, LoadStage); every other member
+// is snake_case, as in every other struct of the program.
 #pragma once
 
 #include <array>
@@ -17,10 +21,10 @@ inline constexpr float kDefaultSpeed = 20;
 
 // The settings: defaults set by start-up, changed only by the command line.
 struct Settings {
-  float AnyKeyEnds = 1;  // 1: any key ends the graphics show; 0: only End
-  float JokesOn = 1;     // 1: load KELPO.DAT and let JokeEffect run
-  float Speed = kDefaultSpeed;     // the count handed to Delay by the drawing effects
-  float TextMode = 0;    // 1: run the text-mode show instead
+  bool AnyKeyEnds = true;  // any key ends the graphics show; false: only End
+  bool JokesOn = true;     // load KELPO.DAT and let JokeEffect run
+  float Speed = kDefaultSpeed;  // the count handed to Delay by the drawing effects
+  bool TextMode = false;   // run the text-mode show instead
 };
 
 // The LoadStage values: which file the program is handling.

@@ -20,8 +20,8 @@ void RunShowLoop(Program& program) {
   Pc& pc = program.pc;
   for (;;) {
     const std::string last_key = pc.keyboard.ReadKey();
-    // With AnyKeyEnds 0 the key is dropped: only End ends the show.
-    if (!last_key.empty() && program.settings.AnyKeyEnds == 1) ShowExitReport(program);
+    // With AnyKeyEnds off the key is dropped: only End ends the show.
+    if (!last_key.empty() && program.settings.AnyKeyEnds) ShowExitReport(program);
     pc.Step();
 
     // Every lock and shift state off, every cycle: the End-key trap only

@@ -31,7 +31,8 @@ struct CommandLine : HeadlessMachine {
 
 struct Accepted {
   const char* tail;
-  float speed, any_key_ends, jokes_on, text_mode;
+  float speed;
+  bool any_key_ends, jokes_on, text_mode;
 };
 
 class AcceptedTailTest : public ::testing::TestWithParam<Accepted> {};
@@ -50,33 +51,33 @@ TEST_P(AcceptedTailTest, SetsTheSettings) {
 INSTANTIATE_TEST_SUITE_P(
     Tails, AcceptedTailTest,
     ::testing::Values(
-        Accepted{"", 20, 1, 1, 0},
-        Accepted{"-t -a", 20, 0, 1, 1},  // either case
-        Accepted{"-T-A", 20, 0, 1, 1},   // blanks between switches optional
-        Accepted{"  -J  ", 20, 1, 0, 0},
-        Accepted{"-Q", 20, 1, 1, 0},
-        Accepted{"-2", 5, 1, 1, 0},
-        Accepted{"-4", 35, 1, 1, 0},
-        Accepted{"-2 -S100", 100, 1, 1, 0},  // the later speed wins
-        Accepted{"-S100 -2", 5, 1, 1, 0},
-        Accepted{"-S050", 50, 1, 1, 0},
-        Accepted{"-s005", 5, 1, 1, 0},
-        Accepted{"-S999-T", 999, 1, 1, 1},
+        Accepted{"", 20, true, true, false},
+        Accepted{"-t -a", 20, false, true, true},  // either case
+        Accepted{"-T-A", 20, false, true, true},   // blanks between switches optional
+        Accepted{"  -J  ", 20, true, false, false},
+        Accepted{"-Q", 20, true, true, false},
+        Accepted{"-2", 5, true, true, false},
+        Accepted{"-4", 35, true, true, false},
+        Accepted{"-2 -S100", 100, true, true, false},  // the later speed wins
+        Accepted{"-S100 -2", 5, true, true, false},
+        Accepted{"-S050", 50, true, true, false},
+        Accepted{"-s005", 5, true, true, false},
+        Accepted{"-S999-T", 999, true, true, true},
         // Too short at the end: the last three characters of the tail are
         // read, and they start with the S or the dash.
-        Accepted{"-S5", 0, 1, 1, 0},
-        Accepted{"-S05", 0, 1, 1, 0},
-        Accepted{"-T -S5", 0, 1, 1, 1},
+        Accepted{"-S5", 0, true, true, false},
+        Accepted{"-S05", 0, true, true, false},
+        Accepted{"-T -S5", 0, true, true, true},
         // Blanks before the number are skipped; reading stops at a blank.
-        Accepted{"-S 7 ", 7, 1, 1, 0},
-        Accepted{"-S1 2", 1, 1, 1, 0},
+        Accepted{"-S 7 ", 7, true, true, false},
+        Accepted{"-S1 2", 1, true, true, false},
         // The three characters are a number with its sign and point.
-        Accepted{"-S1.5", 1.5, 1, 1, 0},
-        Accepted{"-S.25", 0.25, 1, 1, 0},
-        Accepted{"-S-.5", -0.5, 1, 1, 0},
-        Accepted{"-S+.5 -T", 0.5, 1, 1, 1},
-        Accepted{"-S12.", 12, 1, 1, 0},
-        Accepted{"-S..5", 0, 1, 1, 0}),  // a second point ends the number
+        Accepted{"-S1.5", 1.5, true, true, false},
+        Accepted{"-S.25", 0.25, true, true, false},
+        Accepted{"-S-.5", -0.5, true, true, false},
+        Accepted{"-S+.5 -T", 0.5, true, true, true},
+        Accepted{"-S12.", 12, true, true, false},
+        Accepted{"-S..5", 0, true, true, false}),  // a second point ends the number
     [](const auto& info) { return TailName(info.param.tail); });
 
 class RefusedTailTest : public ::testing::TestWithParam<const char*> {};

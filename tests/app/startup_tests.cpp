@@ -73,6 +73,7 @@ std::string WithRecordBytes(const std::string& record) {
   return file;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Records, RecordAsFoundTest,
     ::testing::Values(
@@ -96,6 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
         FoundRecord{"LastCountThatFits", WithRecordBytes(std::string("\x08\x00" " 9999998", 10)),
                     RecordHolding(" 9999999")}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 class RecordTooLongTest : public StartupTest, public ::testing::WithParamInterface<std::string> {};
 
@@ -113,11 +115,13 @@ TEST_P(RecordTooLongTest, EndsWithErrorCode59AndKeepsTheRecord) {
 
 const char* const kTooLongNames[] = {"NextCountTooLong", "LengthNine", "LengthHighByte"};
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Records, RecordTooLongTest,
                          ::testing::Values(std::string("\x08\x00" " 9999999", 10),
                                            std::string("\x09\x00" "        ", 10),
                                            std::string("\x00\x01" "        ", 10)),
                          [](const auto& info) { return std::string(kTooLongNames[info.index]); });
+// clang-format on
 
 TEST_F(StartupTest, ProgramFileNotFoundUnderItsName) {
   LayOutProgramFolder(" 4");

@@ -1,6 +1,7 @@
 // The interludes: when each acts (and how many random numbers it draws), its
 // pause, what it shows at each pause pixel for pixel, and the black screen
 // it leaves.
+#include <cstddef>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -109,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Picks, ClearPauseDraw, ::testing::Values(1, 2, 3), Draw
 
 TEST(JokeEffect, WithJokesOffDrawsNoRandomNumberAndNothingElse) {
   ShowMachine machine;
-  machine.program.settings.JokesOn = 0;
+  machine.program.settings.JokesOn = false;
   machine.program.jokes.fill({"A joke", "Its punch line"});
   EXPECT_EQ(machine.Run(JokeEffect), 0);
   EXPECT_TRUE(machine.Marked());
@@ -165,7 +166,7 @@ TEST_P(JokeLines, ShowEachLineWholeThenBlankIt) {
 
   EXPECT_EQ(machine.Passes(), static_cast<int64_t>(c.pauses.size()) * kTextPausePasses);
   for (size_t i = 0; i < c.pauses.size(); ++i) {
-    const std::vector<std::vector<Row>> so_far(c.pauses.begin(), c.pauses.begin() + i + 1);
+    const std::vector<std::vector<Row>> so_far(c.pauses.begin(), c.pauses.begin() + static_cast<std::ptrdiff_t>(i) + 1);
     EXPECT_TRUE(shots[i] == ScreenOf(so_far)) << "pause " << i + 1;
   }
   EXPECT_FALSE(machine.Marked());

@@ -50,6 +50,7 @@ TEST_P(OutlineFigures, DrawEveryPixelOfTheirStepsAndNothingElse) {
 
 // Digits are attributes: the first figure drawn gets the given colour plus
 // one, each later step the next attribute, 240 followed by 1 ("?" is 240).
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, OutlineFigures,
     ::testing::Values(
@@ -109,6 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "..8..",
                     "..8.."}}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(SquareWeave, TurnsFromTheSquareThroughTheDiamondBackToTheSquare) {
   Machine machine;

@@ -180,6 +180,7 @@ const std::string kError5 = "Error Code:  5";
 // The exit report's first row, after the End key at 100 s.
 const std::string kReport = "Vga Screen By: KELPO project";
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Files, BadDataFileTest,
     ::testing::Values(
@@ -213,6 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"MessageWithNoLastLineEnd", "KELPO.ADV", Made::kFile, "HELLO", 5, kExitNormal, kReport,
                 {"HELLO", ""}}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 }  // namespace
 }  // namespace kelpo::testing

@@ -40,14 +40,14 @@ struct ProgramStart {
 inline pid_t Launch(const ProgramStart& start) {
   std::vector<std::string> argv;
   if (!start.as_user.empty()) {
-    argv.push_back("setpriv");
+    argv.emplace_back("setpriv");
     for (size_t from = 0; from < start.as_user.size();) {
       const size_t blank = start.as_user.find(' ', from);
       const size_t to = blank == std::string::npos ? start.as_user.size() : blank;
       if (to > from) argv.push_back(start.as_user.substr(from, to - from));
       from = to + 1;
     }
-    argv.push_back("--");
+    argv.emplace_back("--");
   }
   argv.push_back(start.program);
   argv.insert(argv.end(), start.args.begin(), start.args.end());

@@ -216,7 +216,7 @@ TEST(SharpScalerSizesTest, EveryPixelIsTheSlowPicturesPixel) {
     SharpScaler scaler;
     const PixelRect picture = FitPicture(window);
     scaler.Layout(screen, picture);
-    const size_t size = static_cast<size_t>(window.width * window.height);
+    const size_t size = static_cast<size_t>(window.width) * static_cast<size_t>(window.height);
     std::vector<uint32_t> whole(size, 0), pieces(size, 0);
     scaler.Paint(rgb.data(), {0, 0, 320, 200}, {whole.data(), window.width}, {});
     for (int y = 0; y < 200; y += 13) {

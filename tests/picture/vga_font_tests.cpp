@@ -49,14 +49,15 @@ class FontFiles : public testing::Test {
     for (const auto& path : written) std::remove(path.c_str());
   }
   std::string Write(const std::string& name, const std::vector<uint8_t>& bytes, bool compressed) {
-    const std::string path = (std::filesystem::temp_directory_path() /
+    std::string path = (std::filesystem::temp_directory_path() /
                               (std::to_string(::getpid()) + "-" + name)).string();
     if (compressed) {
       gzFile file = gzopen(path.c_str(), "wb");
       gzwrite(file, bytes.data(), static_cast<unsigned>(bytes.size()));
       gzclose(file);
     } else {
-      std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+      std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<std::streamsize>(bytes.size()));
     }
     written.push_back(path);
     return path;

@@ -159,7 +159,7 @@ TEST(GifAnimation, DelaysCarryTheirFractionsOn) {
   GifAnimation animation(PictureScale(kWidth, kHeight, 1, true));
   std::vector<uint32_t> greys = {0x000000, 0x111111, 0x222222, 0x333333};
   for (int i = 0; i < 4; ++i) {
-    animation.AddPicture(Picture({"00000000", "00000000", "00000000", "00000000", std::string(8, '0' + i)}, greys),
+    animation.AddPicture(Picture({"00000000", "00000000", "00000000", "00000000", std::string(8, static_cast<char>('0' + i))}, greys),
                          i * 15'000);
   }
   const testing::Gif gif = testing::ReadGif(animation.Encode(60'000));

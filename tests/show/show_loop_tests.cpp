@@ -67,9 +67,9 @@ TEST(EffectDraw, EffectNumbersAndChoicesComeUpEvenly) {
     colour_high = std::max(colour_high, draw.colour);
   }
   // 10,000 expected each, standard deviation about 95: 500 is over 5 of them.
-  for (int effect = 1; effect <= 10; ++effect) EXPECT_NEAR(effects[effect], kCycles / 10, 500) << effect;
+  for (int effect = 1; effect <= 10; ++effect) EXPECT_NEAR(effects[effect], kCycles / 10.0, 500) << effect;
   EXPECT_EQ(effects[0], 0);
-  EXPECT_NEAR(choices[1], kCycles / 2, 1000);
+  EXPECT_NEAR(choices[1], kCycles / 2.0, 1000);
   EXPECT_EQ(choices[1] + choices[2], kCycles);
   EXPECT_EQ(x_low, 1);
   EXPECT_EQ(x_high, 320);
@@ -84,7 +84,7 @@ TEST(EffectDraw, EffectNumbersAndChoicesComeUpEvenly) {
 TEST(ShowLoop, RunsTheDrawnEffectWithTheDrawnParameters) {
   constexpr int64_t kRunUs = 90 * kSecondUs;
   LoopMachine looped;
-  looped.program.settings.AnyKeyEnds = 0;
+  looped.program.settings.AnyKeyEnds = false;
   looped.backend.SetLimits(kRunUs, UINT64_MAX);
   EXPECT_THROW(RunShowLoop(looped.program), HeadlessLimitReached);
 
@@ -125,7 +125,7 @@ TEST(ShowLoop, WaitingKeyEndsTheShowBeforeAnyEffectWhenAnyKeyEnds) {
 
 TEST(ShowLoop, KeysAreDroppedWhenOnlyEndEnds) {
   LoopMachine machine;
-  machine.program.settings.AnyKeyEnds = 0;
+  machine.program.settings.AnyKeyEnds = false;
   machine.backend.TypeAt(0, "abc");
   machine.backend.TypeAt(10 * kSecondUs, "xyz");
   machine.backend.SetLimits(40 * kSecondUs, UINT64_MAX);
@@ -138,7 +138,7 @@ TEST(ShowLoop, KeysAreDroppedWhenOnlyEndEnds) {
 // loop drops; the loop clears them every cycle, so End still ends the show.
 TEST(ShowLoop, ClearsTheKeyboardStateSoEndKeepsWorking) {
   LoopMachine machine;
-  machine.program.settings.AnyKeyEnds = 0;
+  machine.program.settings.AnyKeyEnds = false;
   uint8_t flags_at_end = 0xFF;
   int64_t ended_us = -1;
   machine.pc.keyboard.EndKeyTrap([&] {

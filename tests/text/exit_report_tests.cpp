@@ -18,7 +18,7 @@ class ExitReportTest : public KelpoRunTest {};
 const std::vector<std::string> kReportRows = {
     "Vga Screen By: KELPO project",
     "Version      : 2.0a",
-    "Release      : 08\xF9" "05\xF9" "1993",
+    ("Release      : 08\xF9" "05\xF9" "1993"),
     "",
     "Bug and Error: Please report bug(s) and error(s).",
     "Issue tracker: open an issue in the KELPO project's tracker",

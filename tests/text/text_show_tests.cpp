@@ -97,7 +97,7 @@ std::optional<double> FindSeed(const std::function<bool(RandomNumbers)>& conditi
   return std::nullopt;
 }
 
-std::function<bool(RandomNumbers)> FirstShown(std::function<bool(const Turn&)> condition) {
+std::function<bool(RandomNumbers)> FirstShown(const std::function<bool(const Turn&)>& condition) {
   return [condition](RandomNumbers random) {
     const Turn turn = FirstShownTurn(random);
     return IsGlyph(turn.code) && condition(turn);

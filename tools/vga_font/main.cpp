@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
   }
   const kelpo::Cp437Glyphs glyphs = kelpo::LoadCp437Glyphs(kelpo::SystemFontFiles());
   std::ofstream out(argv[1], std::ios::binary);
-  for (const kelpo::Glyph& glyph : glyphs) out.write(reinterpret_cast<const char*>(glyph.data()), glyph.size());
+  for (const kelpo::Glyph& glyph : glyphs) out.write(reinterpret_cast<const char*>(glyph.data()), std::ssize(glyph));
   out.close();
   if (!out) {
     std::cerr << "kelpo-vga-font: cannot write " << argv[1] << '\n';

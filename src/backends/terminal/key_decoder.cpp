@@ -128,10 +128,8 @@ DecodedKey DecodeCsi(std::string_view input) {
       if (count <= 2) numbers[count - 1] = AddSequenceDigit(numbers[count - 1], c);
     } else if (c == ';') {
       count = count == 0 ? 2 : count + 1;
-    } else if (c >= '<' && c <= '?') {
-      private_marker = true;
-    } else if (c >= 0x20 && c <= 0x2F) {
-      private_marker = true;  // intermediate bytes: no key sequence has them
+    } else if ((c >= '<' && c <= '?') || (c >= 0x20 && c <= 0x2F)) {
+      private_marker = true;  // a private marker or intermediate bytes: no key sequence has them
     } else {
       break;
     }

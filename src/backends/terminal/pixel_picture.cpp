@@ -29,7 +29,7 @@ CellRowBand ChangedCellRows(const DirtyTiles& dirty, const PixelPictureLayout& l
   int last_tile_row = -1;
   for (int tile_row = 0; tile_row < kDirtyRows; ++tile_row) {
     for (int tile_column = 0; tile_column < kDirtyColumns; ++tile_column) {
-      if (!dirty.test(static_cast<size_t>(tile_row * kDirtyColumns + tile_column))) continue;
+      if (!dirty.test(static_cast<size_t>(tile_row) * kDirtyColumns + static_cast<size_t>(tile_column))) continue;
       first_tile_row = std::min(first_tile_row, tile_row);
       last_tile_row = tile_row;
       break;

@@ -82,7 +82,8 @@ void AppendJoined(std::string& out, std::string_view sequence) {
     joined += ';';
     joined += Parameters(head_parameters);
     joined += 'm';
-    out.replace(last_escape, std::string::npos, joined);
+    out.resize(last_escape);
+    out += joined;
     out += sequence.substr(head_length);
     return;
   }

@@ -11,6 +11,7 @@ struct TypingKey {
   uint8_t scan;
   char plain;
 };
+// clang-format off
 constexpr TypingKey kTypingKeys[] = {
     {"Escape", 1, 27},      {"Digit1", 2, '1'},      {"Digit2", 3, '2'},     {"Digit3", 4, '3'},
     {"Digit4", 5, '4'},     {"Digit5", 6, '5'},      {"Digit6", 7, '6'},     {"Digit7", 8, '7'},
@@ -28,6 +29,7 @@ constexpr TypingKey kTypingKeys[] = {
     {"Space", 57, ' '},     {"NumpadEnter", 28, 13}, {"NumpadDivide", 53, '/'},
     {"NumpadMultiply", 55, '*'}, {"NumpadSubtract", 74, '-'}, {"NumpadAdd", 78, '+'},
 };
+// clang-format on
 
 // Keys that have no character: the function keys and the grey cursor block.
 struct ExtendedKey {

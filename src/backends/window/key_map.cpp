@@ -11,6 +11,7 @@ struct PlaceScan {
   SDL_Scancode place;
   uint8_t scan;
 };
+// clang-format off
 constexpr PlaceScan kTypingScans[] = {
     {SDL_SCANCODE_ESCAPE, 1},      {SDL_SCANCODE_1, 2},          {SDL_SCANCODE_2, 3},
     {SDL_SCANCODE_3, 4},           {SDL_SCANCODE_4, 5},          {SDL_SCANCODE_5, 6},
@@ -32,6 +33,7 @@ constexpr PlaceScan kTypingScans[] = {
     {SDL_SCANCODE_SPACE, 57},      {SDL_SCANCODE_KP_ENTER, 28},  {SDL_SCANCODE_KP_DIVIDE, 53},
     {SDL_SCANCODE_KP_MULTIPLY, 55}, {SDL_SCANCODE_KP_MINUS, 74}, {SDL_SCANCODE_KP_PLUS, 78},
 };
+// clang-format on
 
 // Keys that have no character: the function keys and the grey cursor block.
 constexpr PlaceScan kExtendedScans[] = {

@@ -19,6 +19,6 @@ using WindowKey = HostKey;
 // letters control codes, Alt makes typing keys extended keys, Num Lock (or
 // Shift) turns the keypad from cursor keys into digits. Characters come from
 // the desktop layout's keycode, scan codes from the key's place.
-WindowKey TranslateKey(SDL_Scancode scancode, SDL_Keycode keycode, uint8_t flags);
+WindowKey TranslateKey(SDL_Scancode place, SDL_Keycode keycode, uint8_t flags);
 
 }  // namespace kelpo

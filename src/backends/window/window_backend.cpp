@@ -148,7 +148,7 @@ class WindowBackend : public Backend, private PacedDisplay {
   // picture looked at now (a key, the close button, the window shown again).
   bool TakeEvents(Pc& pc);
   bool TakeWindowEvent(const SDL_WindowEvent& event);
-  bool TakeKey(Pc& pc, const SDL_KeyboardEvent& key);
+  bool TakeKey(Pc& pc, const SDL_KeyboardEvent& event);
   void TakeLocksFromDesktop(uint16_t sdl_modifiers, Keyboard& keyboard);
   // Closing the window ends the show as the End key does.
   void PressEndForClose(Keyboard& keyboard);

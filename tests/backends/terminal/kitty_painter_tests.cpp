@@ -98,7 +98,7 @@ struct Terminal {
       const size_t semicolon = body.find(';');
       const Keys keys = ReadKeys(body.substr(0, semicolon));
       const std::string piece = semicolon == std::string::npos ? "" : body.substr(semicolon + 1);
-      if (keys.count("a") != 0 && keys.at("a") == "d") {
+      if (keys.contains("a") && keys.at("a") == "d") {
         EXPECT_TRUE(first.empty()) << "a delete in the middle of a transmission";
         EXPECT_EQ(keys.at("d"), "I");
         EXPECT_EQ(keys.at("q"), "2");
@@ -134,7 +134,7 @@ struct Terminal {
     const int width = std::stoi(keys.at("s"));
     const int height = std::stoi(keys.at("v"));
     std::vector<uint8_t> rgb = FromBase64(payload);
-    if (keys.count("o") != 0) {
+    if (keys.contains("o")) {
       EXPECT_EQ(keys.at("o"), "z");
       std::vector<uint8_t> inflated(static_cast<size_t>(width) * height * 3);
       uLongf size = inflated.size();

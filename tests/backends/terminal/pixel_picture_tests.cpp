@@ -52,7 +52,7 @@ TEST(ChangedCellRows, AreTheWholeCellRowsThatShowTheDirtyScreenRows) {
   };
   for (const Case& c : cases) {
     DirtyTiles dirty;
-    for (const int tile_row : c.tile_rows) dirty.set(static_cast<size_t>(tile_row * kDirtyColumns + 17));
+    for (const int tile_row : c.tile_rows) dirty.set(static_cast<size_t>(tile_row) * kDirtyColumns + 17);
     const CellRowBand band = ChangedCellRows(dirty, layout);
     EXPECT_EQ(band.first, c.first) << c.name;
     EXPECT_EQ(band.count, c.count) << c.name;
