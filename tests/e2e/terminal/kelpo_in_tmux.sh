@@ -520,6 +520,24 @@ if command -v Xvfb >/dev/null; then
   wait "$xvfb_pid" 2>/dev/null
 fi
 
+# --- The pane's title: the start-up question leaves no mark on it ---
+# tmux takes a control string it does not pass on for the pane's title.
+for switches in "-?" "-T"; do
+  start_case
+  title_before=$(flag pane_title)
+  run_kelpo "$switches"
+  wait_for_raw_mode
+  sleep 0.5
+  keys n
+  check_ending "title: $switches ends" 0
+  title_after=$(flag pane_title)
+  if [ "$title_after" = "$title_before" ]; then
+    pass "title: $switches leaves the pane's title as it was"
+  else
+    fail "title: $switches changed the pane's title from '$title_before' to '$title_after'"
+  fi
+done
+
 # --- No terminal at all (setsid), stdin at its end: nothing waits for ever ---
 tmux -L "$socket" kill-server 2>/dev/null
 rm -rf "$work/run"
