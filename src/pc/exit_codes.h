@@ -10,8 +10,9 @@
 //   3  the error report "Error Code: N" for any other run-time error
 //   4  a file error that ends the run without a message (a file missing or
 //      refused outside the loading step that explains it)
-//  69  the graphics show was asked for with nowhere to show it: no display
-//      and no terminal (the "service unavailable" of the BSD exit codes)
+//  69  a show (the graphics show, or the text show of -T) was asked for
+//      with nowhere to show it: no display and no terminal (the "service
+//      unavailable" of the BSD exit codes)
 //  74  the display went away under the window (the X server ended or
 //      closed the connection, or the window was destroyed from outside):
 //      the terminal is given back and "the display went away" said on

@@ -64,6 +64,13 @@ void PlainBackend::ModeChanged(Pc& pc) {
   throw ProgramEnded{kExitNoDisplay};
 }
 
+// The text show draws for ever without waiting for a key: written out, it
+// would be a screen that nobody sees, until the run is killed.
+void PlainBackend::TextShowStarting(Pc& /*pc*/) {
+  WriteAll(STDERR_FILENO, "KELPO.EXE: the text-mode show needs a terminal or a display\n");
+  throw ProgramEnded{kExitNoDisplay};
+}
+
 void PlainBackend::ProgramEnding(Pc& pc, int /*exit_code*/) {
   if (ended_) return;
   ended_ = true;
