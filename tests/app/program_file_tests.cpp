@@ -3,6 +3,7 @@
 // file (no terminal, no display), so the final text screen is printed.
 #include <sys/wait.h>
 
+#include <csignal>
 
 #include <cstdlib>
 #include <filesystem>
@@ -148,6 +149,34 @@ TEST_F(ProgramFileTest, HelpWithoutATerminalIsStillWrittenOut) {
   EXPECT_EQ(output_.rfind(" ", 0), 0u);
   EXPECT_EQ(errors_, "");
 }
+
+struct LostOutput {
+  const char* name;
+  const char* tail;
+};
+
+class LostOutputTest : public ProgramFileTest, public ::testing::WithParamInterface<LostOutput> {};
+
+// The screens written to standard output are what such a run gives: when
+// they do not reach it, the run says so and fails.
+TEST_P(LostOutputTest, ToAFullDiskIsSaidAndFails) {
+  CopyProgram();
+  EXPECT_EQ(RunTo(folder_ / "KELPO.EXE", folder_, GetParam().tail, "</dev/null", ">/dev/full"), kExitOutputLost);
+  EXPECT_EQ(errors_, "KELPO.EXE: standard output: No space left on device\n");
+}
+
+// A reader that went away ends the run by SIGPIPE, quietly, as any program.
+TEST_P(LostOutputTest, ToAClosedPipeEndsQuietly) {
+  CopyProgram();
+  EXPECT_EQ(RunTo(folder_ / "KELPO.EXE", folder_, GetParam().tail, "{ sleep 0.5; </dev/null",
+                  "; } | true; exit ${PIPESTATUS[0]}"),
+            128 + SIGPIPE);
+  EXPECT_EQ(errors_, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, LostOutputTest,
+                         ::testing::Values(LostOutput{"Help", "-?"}, LostOutput{"Complaint", "-x"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kelpo::testing

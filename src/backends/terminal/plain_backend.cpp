@@ -40,10 +40,10 @@ bool PlainBackend::SleepForInput(Pc& pc, int64_t sleep_us) {
   return input_.SleepForKeys(pc.keyboard, sleep_us);
 }
 
-void PlainBackend::WriteScreen(const Pc& pc) {
+void PlainBackend::WriteScreen(Pc& pc) {
   if (pc.text.Generation() == written_generation_) return;
   written_generation_ = pc.text.Generation();
-  WriteAll(out_fd_, PlainTextRows(pc.text));
+  pc.KeepOutputError(WriteAll(out_fd_, PlainTextRows(pc.text)));
 }
 
 void PlainBackend::WaitForInput(Pc& pc, int64_t wait_us) {

@@ -38,7 +38,7 @@ class PlainBackend : public Backend, private PacedDisplay {
 
  private:
   // The text screen as plain rows, unless it was written as it stands.
-  void WriteScreen(const Pc& pc);
+  void WriteScreen(Pc& pc);
   // What the pacer asks: the keys; no picture between the screens written.
   void TakeInput(Pc& pc) override;
   bool PictureChanged(Pc& /*pc*/) override { return false; }

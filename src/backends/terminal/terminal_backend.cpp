@@ -293,10 +293,10 @@ void TerminalBackend::Poll(Pc& pc) {
   if (pacer_.Due(pc.clock.ProgramUs())) pacer_.Step(pc, *this);
 }
 
-void TerminalBackend::CopyPlain(const Pc& pc) {
+void TerminalBackend::CopyPlain(Pc& pc) {
   if (plain_copy_fd_ < 0 || pc.text.Generation() == copied_generation_) return;
   copied_generation_ = pc.text.Generation();
-  WriteAll(plain_copy_fd_, PlainTextRows(pc.text));
+  pc.KeepOutputError(WriteAll(plain_copy_fd_, PlainTextRows(pc.text)));
 }
 
 void TerminalBackend::WaitForInput(Pc& pc, int64_t wait_us) {

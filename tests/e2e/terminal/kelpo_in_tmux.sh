@@ -538,6 +538,21 @@ for switches in "-?" "-T"; do
   fi
 done
 
+# --- The screens' plain copy to a full disk: said, and a failure ---
+start_case
+run_kelpo "-? > /dev/full"
+if wait_for_text "More? No, Yes"; then
+  keys n
+  check_ending "full disk: the help on the terminal, then exit code 74" 74
+  if screen | grep -qF "KELPO.EXE: standard output: No space left on device"; then
+    pass "full disk: the failure said on the terminal"
+  else
+    fail "full disk: no word of the failure"
+  fi
+else
+  fail "full disk: the help not shown on the terminal"
+fi
+
 # --- No terminal at all (setsid), stdin at its end: nothing waits for ever ---
 tmux -L "$socket" kill-server 2>/dev/null
 rm -rf "$work/run"
