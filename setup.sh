@@ -7,6 +7,7 @@
 #   bash setup.sh serve [PORT]     serve build-web/site/ on 127.0.0.1 (building it first if need be)
 #
 # Installs what is missing with apt-get: directly as root, otherwise via sudo.
+# The test command builds its trees with warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -41,13 +42,14 @@ install_missing() {
 jobs=$(nproc)
 
 # The site: kelpo.wasm with the page, the data files and the VGA font, which
-# the native build makes (build/), into build-web/site/.
+# the native build makes (build/), into build-web/site/. Arguments go to the
+# web tree's configure.
 build_site() {
   # The native tree as run or test left it, or one just for these files.
   [ -e build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DKELPO_BENCH=OFF >/dev/null
   cmake --build build -j "$jobs" --target kelpo_data kelpo-vga-font
   cmake -S . -B build-web -DCMAKE_TOOLCHAIN_FILE=cmake/wasm32-wasi.cmake -DCMAKE_BUILD_TYPE=MinSizeRel \
-    -DKELPO_NATIVE_TREE="$PWD/build" >/dev/null
+    -DKELPO_NATIVE_TREE="$PWD/build" "$@" >/dev/null
   cmake --build build-web -j "$jobs"
 }
 
@@ -61,19 +63,21 @@ case "$mode" in
     ;;
   test)
     install_missing "${build_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}"
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELPO_WEB_SITE="$PWD/build-web/site" >/dev/null
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELPO_WERROR=ON \
+      -DKELPO_WEB_SITE="$PWD/build-web/site" >/dev/null
     cmake --build build -j "$jobs"
     # The web page, which the tests in tests/web load.
-    build_site
+    build_site -DKELPO_WERROR=ON
     (cd build && ctest --output-on-failure -j "$jobs")
     # The same tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
-    cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKELPO_SANITIZE=ON -DKELPO_BENCH=OFF >/dev/null
+    cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKELPO_SANITIZE=ON -DKELPO_BENCH=OFF \
+      -DKELPO_WERROR=ON >/dev/null
     cmake --build build-sanitize -j "$jobs"
     (cd build-sanitize && ctest --output-on-failure -j "$jobs")
     # The fuzz targets, built with clang: each replays its kept inputs, then
     # fuzzes for 30 s, all in parallel.
     CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELPO_SANITIZE=ON \
-      -DKELPO_BENCH=OFF -DKELPO_WINDOW=OFF -DKELPO_FUZZ=ON >/dev/null
+      -DKELPO_BENCH=OFF -DKELPO_WINDOW=OFF -DKELPO_FUZZ=ON -DKELPO_WERROR=ON >/dev/null
     cmake --build build-fuzz -j "$jobs" --target kelpo_fuzz_targets
     (cd build-fuzz && ctest --output-on-failure -j "$(( jobs > 12 ? jobs : 12 ))" -L fuzz)
     ;;

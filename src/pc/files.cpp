@@ -207,7 +207,7 @@ int CopyWithRecord(int from_fd, int to_fd, off_t record_offset, std::string_view
 
 // The temporary file a record write builds the new contents in, beside the
 // file it replaces.
-std::string TemporaryPrefix(std::string_view name) { return "." + std::string(name) + ".new-"; }
+std::string TemporaryPrefix(std::string_view name) { return std::string(".").append(name).append(".new-"); }
 
 // Removes the temporary files of writes that were cut short (a start killed
 // between making its temporary file and renaming it). Only the holder of the
