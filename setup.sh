@@ -7,7 +7,8 @@
 #   bash setup.sh serve [PORT]     serve build-web/site/ on 127.0.0.1 (building it first if need be)
 #
 # Installs what is missing with apt-get: directly as root, otherwise via sudo.
-# The test command builds its trees with warnings as errors.
+# run builds in build/, or in the folder KELPO_BUILD_DIR names; the test
+# command builds its trees with warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -39,7 +40,8 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-jobs=$(nproc)
+# As many build jobs as processors, or as CMAKE_BUILD_PARALLEL_LEVEL says.
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 
 # The site: kelpo.wasm with the page, the data files and the VGA font, which
 # the native build makes (build/), into build-web/site/. Arguments go to the
@@ -55,15 +57,17 @@ build_site() {
 
 case "$mode" in
   run)
-    install_missing "${build_packages[@]}" "${test_packages[@]:0:3}"
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DKELPO_BENCH=OFF >/dev/null
-    cmake --build build -j "$jobs" --target KELPO.EXE kelpo_data
-    cd build/KELPO
+    install_missing "${build_packages[@]}"
+    build=${KELPO_BUILD_DIR:-build}
+    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKELPO_BENCH=OFF >/dev/null
+    # All the default build makes, so that cmake --install finds every file.
+    cmake --build "$build" -j "$jobs"
+    cd "$build/KELPO"
     exec ./KELPO.EXE "$@"
     ;;
   test)
     install_missing "${build_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}"
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELPO_WERROR=ON \
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELPO_TESTS=ON -DKELPO_WERROR=ON \
       -DKELPO_WEB_SITE="$PWD/build-web/site" >/dev/null
     cmake --build build -j "$jobs"
     # The web page, which the tests in tests/web load.
@@ -71,7 +75,7 @@ case "$mode" in
     (cd build && ctest --output-on-failure -j "$jobs")
     # The same tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
     cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKELPO_SANITIZE=ON -DKELPO_BENCH=OFF \
-      -DKELPO_WERROR=ON >/dev/null
+      -DKELPO_TESTS=ON -DKELPO_WERROR=ON >/dev/null
     cmake --build build-sanitize -j "$jobs"
     (cd build-sanitize && ctest --output-on-failure -j "$jobs")
     # The fuzz targets, built with clang: each replays its kept inputs, then
@@ -82,14 +86,14 @@ case "$mode" in
     (cd build-fuzz && ctest --output-on-failure -j "$(( jobs > 12 ? jobs : 12 ))" -L fuzz)
     ;;
   web)
-    install_missing "${build_packages[@]}" "${test_packages[@]:0:3}" "${web_packages[@]}"
+    install_missing "${build_packages[@]}" "${web_packages[@]}"
     build_site
     echo "The page is in build-web/site/; bash setup.sh serve serves it."
     ;;
   serve)
     port=${1:-8000}
     if [ ! -e build-web/site/kelpo.wasm ]; then
-      install_missing "${build_packages[@]}" "${test_packages[@]:0:3}" "${web_packages[@]}"
+      install_missing "${build_packages[@]}" "${web_packages[@]}"
       build_site
     fi
     echo "KELPO is at http://127.0.0.1:$port/ (Ctrl+C stops the server)"
