@@ -392,7 +392,8 @@ export const kLatestStillMs = 600000;
 export function stillMoment(text) {
   const ms = /^[0-9]{1,9}(\.[0-9]{1,3})?$/.test(text) ? Number(text) : NaN;
   if (!(ms >= 0 && ms <= kLatestStillMs)) {
-    return { problem: `at= not taken: a still is 0 to ${kLatestStillMs} ms of the show, not ${JSON.stringify(text)}.` };
+    const shown = JSON.stringify(text);
+    return { problem: `at= not taken: a still is 0 to ${kLatestStillMs} ms of the show, not ${shown}.` };
   }
   return { ms };
 }

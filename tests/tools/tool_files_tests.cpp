@@ -1,6 +1,7 @@
 // The built tools as a user runs them, in a fresh folder: a tool writes only
 // where a regular file stands or nothing does, reports the program's errors
 // in words, and fails when what it prints does not reach standard output.
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -18,8 +19,6 @@
 #include <string>
 #include <tuple>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace kelpo {
 namespace {
@@ -52,8 +51,8 @@ class ToolRun : public ::testing::Test {
   // Runs a shell command in the work folder, stderr kept; the exit status as
   // the shell gives it (128 + n for a signal). A tool that hangs is killed.
   int Run(const std::string& command) {
-    const std::string line = "cd '" + Work().string() + "' && { " + command + "; } 2>'" +
-                             (folder_ / "stderr").string() + "'";
+    const std::string line =
+        "cd '" + Work().string() + "' && { " + command + "; } 2>'" + (folder_ / "stderr").string() + "'";
     const int status = std::system(("timeout -s KILL 30 bash -c " + Quoted(line)).c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -131,9 +130,12 @@ class ToolTarget : public ToolRun, public ::testing::WithParamInterface<std::tup
   bool Make(Kind kind, const fs::path& path) {
     fs::create_directories(path.parent_path());
     switch (kind) {
-      case Kind::kFifo: return ::mkfifo(path.c_str(), 0644) == 0;
-      case Kind::kFolder: return fs::create_directory(path);
-      case Kind::kDevice: return ::mknod(path.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0;
+      case Kind::kFifo:
+        return ::mkfifo(path.c_str(), 0644) == 0;
+      case Kind::kFolder:
+        return fs::create_directory(path);
+      case Kind::kDevice:
+        return ::mknod(path.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0;
       case Kind::kSocket: {
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
@@ -143,7 +145,8 @@ class ToolTarget : public ToolRun, public ::testing::WithParamInterface<std::tup
         return ::bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
       }
       case Kind::kLinkToFifo:
-        return ::mkfifo((folder_ / "elsewhere").c_str(), 0644) == 0 && ::symlink("../elsewhere", path.c_str()) == 0;
+        return ::mkfifo((folder_ / "elsewhere").c_str(), 0644) == 0 &&
+               ::symlink("../elsewhere", path.c_str()) == 0;
       case Kind::kLinkToFolder:
         fs::create_directory(folder_ / "elsewhere");
         return ::symlink((folder_ / "elsewhere").c_str(), path.c_str()) == 0;
@@ -174,9 +177,11 @@ TEST_P(ToolTarget, IsRefusedBeforeAnythingIsWritten) {
   EXPECT_EQ(WorkFiles(), files_before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ToolTarget, ::testing::Combine(::testing::ValuesIn(kTools), ::testing::ValuesIn(kKinds)),
+INSTANTIATE_TEST_SUITE_P(Cases, ToolTarget,
+                         ::testing::Combine(::testing::ValuesIn(kTools), ::testing::ValuesIn(kKinds)),
                          [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) + "Into" + std::get<1>(info.param).name;
+                           return std::string(std::get<0>(info.param).name) + "Into" +
+                                  std::get<1>(info.param).name;
                          });
 
 class RegularTarget : public ToolRun, public ::testing::WithParamInterface<Tool> {};
@@ -202,9 +207,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, RegularTarget, ::testing::ValuesIn(kTools),
 
 struct DataCase {
   const char* name;
-  const char* folder;      // --data, from the work folder
-  const char* dat;         // KELPO.DAT written there first; nullptr for none
-  const char* complaint;   // what stderr must hold
+  const char* folder;     // --data, from the work folder
+  const char* dat;        // KELPO.DAT written there first; nullptr for none
+  const char* complaint;  // what stderr must hold
 };
 
 // Bytes no line of KELPO.DAT can be: the program's "Error Code: 5".
@@ -227,7 +232,8 @@ TEST_P(DataFolder, IsAnErrorInWordsAndNoPicture) {
   const auto& [command, data] = GetParam();
   fs::create_directory(Work() / "data");
   if (data.dat != nullptr) {
-    std::ofstream(Work() / "data" / "KELPO.DAT", std::ios::binary) << std::string(data.dat, sizeof kUndecodable - 1);
+    std::ofstream(Work() / "data" / "KELPO.DAT", std::ios::binary)
+        << std::string(data.dat, sizeof kUndecodable - 1);
   }
   const int status = Run(std::string(command) + " --data " + data.folder + " >/dev/null");
   EXPECT_TRUE(status == 1 || status == 2) << status;
@@ -238,9 +244,11 @@ TEST_P(DataFolder, IsAnErrorInWordsAndNoPicture) {
   EXPECT_FALSE(fs::exists(Work() / "shots" / "show-000000ms.png"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DataFolder, ::testing::Combine(::testing::ValuesIn(kShowTools), ::testing::ValuesIn(kDataCases)),
+INSTANTIATE_TEST_SUITE_P(Cases, DataFolder,
+                         ::testing::Combine(::testing::ValuesIn(kShowTools), ::testing::ValuesIn(kDataCases)),
                          [](const auto& info) {
-                           const std::string tool = std::get<0>(info.param) == kShowTools[0] ? "Record" : "Snapshot";
+                           const std::string tool =
+                               std::get<0>(info.param) == kShowTools[0] ? "Record" : "Snapshot";
                            return tool + std::get<1>(info.param).name;
                          });
 
@@ -280,7 +288,8 @@ TEST_P(StandardOutput, ThatReachesItsPlaceIsNoFailure) {
 
 // A reader that has gone ends the tool by SIGPIPE, without a word.
 TEST_P(StandardOutput, ToAClosedPipeEndsQuietly) {
-  EXPECT_EQ(Run("{ sleep 0.5; " + std::string(GetParam().command) + "; } | true; exit ${PIPESTATUS[0]}"), 128 + SIGPIPE);
+  EXPECT_EQ(Run("{ sleep 0.5; " + std::string(GetParam().command) + "; } | true; exit ${PIPESTATUS[0]}"),
+            128 + SIGPIPE);
   EXPECT_EQ(Stderr(), "");
 }
 

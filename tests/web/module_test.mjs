@@ -192,10 +192,11 @@ test('a key pressed while the paced page runs ahead through a still comes when i
 });
 
 test('a still is taken from 0 to the latest moment, as a plain number of ms', () => {
-  const taken = [['0', 0], ['70000', 70000], ['0.5', 0.5], ['599999.999', 599999.999], [String(kLatestStillMs), kLatestStillMs]];
+  const taken = [['0', 0], ['70000', 70000], ['0.5', 0.5], ['599999.999', 599999.999],
+    [String(kLatestStillMs), kLatestStillMs]];
   for (const [text, ms] of taken) assert.deepEqual(stillMoment(text), { ms }, text);
-  const refused = [String(kLatestStillMs + 1), '600000.001', '86400000', '1e308', '1e3', 'Infinity', 'NaN', '-1', '',
-    ' 5', '5 ', '0x10', '1.', '.5', '1.2345'];
+  const refused = [String(kLatestStillMs + 1), '600000.001', '86400000', '1e308', '1e3', 'Infinity', 'NaN',
+    '-1', '', ' 5', '5 ', '0x10', '1.', '.5', '1.2345'];
   for (const text of refused) {
     const moment = stillMoment(text);
     assert.equal(moment.ms, undefined, text);

@@ -522,13 +522,14 @@ fi
 
 # --- The pane's title: the start-up question leaves no mark on it ---
 # tmux takes a control string it does not pass on for the pane's title.
-for switches in "-?" "-T"; do
+for run in "-? n" "-T End"; do
+  switches=${run% *}
   start_case
   title_before=$(flag pane_title)
   run_kelpo "$switches"
   wait_for_raw_mode
   sleep 0.5
-  keys n
+  keys "${run#* }"
   check_ending "title: $switches ends" 0
   title_after=$(flag pane_title)
   if [ "$title_after" = "$title_before" ]; then
