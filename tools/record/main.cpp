@@ -183,6 +183,10 @@ class PartFile {
     ::umask(mask);
     const int closed = ::fchmod(fd_, 0666 & ~mask) | ::close(fd_);
     fd_ = -1;
+    // Looked at again: the recording took a while, and what stands there
+    // now is what the rename would replace.
+    const std::string problem = kelpo::tools::CheckOutputFile(out_path_).problem;
+    if (!problem.empty()) throw std::runtime_error(problem + "; nothing written");
     if (closed != 0 || std::rename(path_.c_str(), out_path_.c_str()) != 0) {
       throw std::runtime_error(out_path_ + ": " + std::strerror(errno));
     }
