@@ -7,6 +7,8 @@
 #   bash setup.sh serve [PORT]     serve build-web/site/ on 127.0.0.1 (building it first if need be)
 #
 # Installs what is missing with apt-get: directly as root, otherwise via sudo.
+# run builds in build/, or in the folder KELPO_BUILD_DIR names; the test
+# command builds its trees with warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -40,59 +42,65 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-jobs=$(nproc)
+# As many build jobs as processors, or as CMAKE_BUILD_PARALLEL_LEVEL says.
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 
 # The site: kelpo.wasm with the page, the data files and the VGA font, which
-# the native build makes (build/), into build-web/site/.
+# the native build makes (build/), into build-web/site/. Arguments go to the
+# web tree's configure.
 build_site() {
   # The native tree as run or test left it, or one just for these files.
   [ -e build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DKELPO_BENCH=OFF >/dev/null
   cmake --build build -j "$jobs" --target kelpo_data kelpo-vga-font
   cmake -S . -B build-web -DCMAKE_TOOLCHAIN_FILE=cmake/wasm32-wasi.cmake -DCMAKE_BUILD_TYPE=MinSizeRel \
-    -DKELPO_NATIVE_TREE="$PWD/build" >/dev/null
+    -DKELPO_NATIVE_TREE="$PWD/build" "$@" >/dev/null
   cmake --build build-web -j "$jobs"
 }
 
 case "$mode" in
   run)
-    install_missing "${build_packages[@]}" "${test_packages[@]:0:3}"
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DKELPO_BENCH=OFF >/dev/null
-    cmake --build build -j "$jobs" --target KELPO.EXE kelpo_data
-    cd build/KELPO
+    install_missing "${build_packages[@]}"
+    build=${KELPO_BUILD_DIR:-build}
+    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DKELPO_BENCH=OFF >/dev/null
+    # All the default build makes, so that cmake --install finds every file.
+    cmake --build "$build" -j "$jobs"
+    cd "$build/KELPO"
     exec ./KELPO.EXE "$@"
     ;;
   test)
     install_missing "${build_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}"
     # The C++ as .clang-format lays it out (tools/format.sh fixes it).
     tools/format.sh --check
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELPO_WEB_SITE="$PWD/build-web/site" >/dev/null
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELPO_TESTS=ON -DKELPO_WERROR=ON \
+      -DKELPO_WEB_SITE="$PWD/build-web/site" >/dev/null
     cmake --build build -j "$jobs"
     # No finding of .clang-tidy's checks in what the build compiles.
     tools/tidy.sh -j "$jobs" build src tools tests bench packaging
     # The web page, which the tests in tests/web load.
-    build_site
+    build_site -DKELPO_WERROR=ON
     (cd build && ctest --output-on-failure -j "$jobs")
     # The same tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
-    cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKELPO_SANITIZE=ON -DKELPO_BENCH=OFF >/dev/null
+    cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKELPO_SANITIZE=ON -DKELPO_BENCH=OFF \
+      -DKELPO_TESTS=ON -DKELPO_WERROR=ON >/dev/null
     cmake --build build-sanitize -j "$jobs"
     (cd build-sanitize && ctest --output-on-failure -j "$jobs")
     # The fuzz targets, built with clang: each replays its kept inputs, then
     # fuzzes for 30 s, all in parallel.
     CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELPO_SANITIZE=ON \
-      -DKELPO_BENCH=OFF -DKELPO_WINDOW=OFF -DKELPO_FUZZ=ON >/dev/null
+      -DKELPO_BENCH=OFF -DKELPO_WINDOW=OFF -DKELPO_FUZZ=ON -DKELPO_WERROR=ON >/dev/null
     tools/tidy.sh -j "$jobs" build-fuzz fuzz
     cmake --build build-fuzz -j "$jobs" --target kelpo_fuzz_targets
     (cd build-fuzz && ctest --output-on-failure -j "$(( jobs > 12 ? jobs : 12 ))" -L fuzz)
     ;;
   web)
-    install_missing "${build_packages[@]}" "${test_packages[@]:0:3}" "${web_packages[@]}"
+    install_missing "${build_packages[@]}" "${web_packages[@]}"
     build_site
     echo "The page is in build-web/site/; bash setup.sh serve serves it."
     ;;
   serve)
     port=${1:-8000}
     if [ ! -e build-web/site/kelpo.wasm ]; then
-      install_missing "${build_packages[@]}" "${test_packages[@]:0:3}" "${web_packages[@]}"
+      install_missing "${build_packages[@]}" "${web_packages[@]}"
       build_site
     fi
     echo "KELPO is at http://127.0.0.1:$port/ (Ctrl+C stops the server)"

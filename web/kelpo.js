@@ -383,6 +383,21 @@ export class FramePacer {
 }
 
 // The rectangle around two changed areas; null when neither has a pixel.
+// The latest moment a still (?at=) may be, in ms of program time: the page
+// runs the program up to it before the first picture, in some 0.2 s.
+export const kLatestStillMs = 600000;
+
+// The moment ?at= names, as { ms }, or { problem } for the page's note: a
+// whole or decimal number of milliseconds from 0 to kLatestStillMs.
+export function stillMoment(text) {
+  const ms = /^[0-9]{1,9}(\.[0-9]{1,3})?$/.test(text) ? Number(text) : NaN;
+  if (!(ms >= 0 && ms <= kLatestStillMs)) {
+    const shown = JSON.stringify(text);
+    return { problem: `at= not taken: a still is 0 to ${kLatestStillMs} ms of the show, not ${shown}.` };
+  }
+  return { ms };
+}
+
 function joinAreas(a, b) {
   const areas = [a, b].filter((area) => area !== null && area.right > area.left);
   if (areas.length === 0) return null;
@@ -482,10 +497,12 @@ async function startPage() {
   addEventListener('resize', () => fitCanvas(canvas));
   canvas.addEventListener('dblclick', toggleFullscreen);
 
-  const at = params.has('at') ? Number(params.get('at')) : null;
-  if (at !== null && Number.isFinite(at)) {
+  const at = params.has('at') ? stillMoment(params.get('at')) : null;
+  // A moment that cannot be a still gets a note, and the show runs.
+  if (at?.problem) note.textContent = [note.textContent, at.problem].filter(Boolean).join(' ');
+  if (at?.ms !== undefined) {
     // One still: the run up to that moment, held there.
-    kelpo.run(at);
+    kelpo.run(at.ms);
     const area = kelpo.changedArea();
     if (area.right > area.left) paint(area);
     document.body.dataset.state = 'held';

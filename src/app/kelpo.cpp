@@ -1,6 +1,8 @@
 #include "app/kelpo.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 
 #include "app/error_trap.h"
 #include "app/startup.h"
@@ -60,7 +62,14 @@ int RunKelpo(Program& program) {
   try {
     RunProgram(program);
   } catch (const ProgramEnded& ended) {
-    program.pc.backend().ProgramEnding(program.pc, ended.exit_code);
+    Pc& pc = program.pc;
+    pc.backend().ProgramEnding(pc, ended.exit_code);
+    // The screens that went to standard output are the run's result: one
+    // that did not reach it fails the run, whatever its own end.
+    if (pc.output_error != 0) {
+      std::fprintf(stderr, "KELPO.EXE: standard output: %s\n", std::strerror(pc.output_error));
+      return kExitOutputLost;
+    }
     return ended.exit_code;
   }
 }

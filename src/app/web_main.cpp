@@ -82,8 +82,13 @@ __attribute__((export_name("kelpo_pause_room"))) uint8_t* KelpoPauseRoom(PageRun
   return run->pause_room.get();
 }
 
+// until_us: a moment of program time. One that is no number or before the
+// start runs nothing further, and one past what the clock counts is its
+// last moment, so that every double the page hands in is a moment.
 __attribute__((export_name("kelpo_run_until"))) void KelpoRunUntil(PageRun* run, double until_us) {
-  run->backend.RunUntil(static_cast<int64_t>(until_us));
+  constexpr double kLastUs = 9.2e18;  // just below the largest int64_t
+  run->backend.RunUntil(!(until_us > 0) ? 0 : until_us >= kLastUs ? static_cast<int64_t>(kLastUs)
+                                                                   : static_cast<int64_t>(until_us));
 }
 
 // Runs the program from its start; it comes back here when the program has

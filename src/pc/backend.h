@@ -25,6 +25,10 @@ class Backend {
   virtual void WaitForInput(Pc& pc, int64_t wait_us) = 0;
   // SetTextMode or SetGraphicsMode changed the display mode.
   virtual void ModeChanged(Pc& pc) = 0;
+  // The text-mode show begins: it draws until a key ends it. A backend with
+  // nowhere to show it ends the program here (ProgramEnded), as it does for
+  // the graphics show at its mode change.
+  virtual void TextShowStarting(Pc& /*pc*/) {}
   // The program ends: show the last screen as it stands and give back the
   // display (terminal state, window) as it was found.
   virtual void ProgramEnding(Pc& pc, int exit_code) = 0;

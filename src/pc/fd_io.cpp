@@ -8,7 +8,7 @@
 
 namespace kelpo {
 
-void WriteAll(int fd, std::string_view bytes) {
+int WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = write(fd, bytes.data(), bytes.size());
     if (written < 0) {
@@ -17,10 +17,11 @@ void WriteAll(int fd, std::string_view bytes) {
         WaitReadable(-1, 1000);
         continue;
       }
-      return;
+      return errno;
     }
     bytes.remove_prefix(static_cast<size_t>(written));
   }
+  return 0;
 }
 
 bool WaitReadable(int fd, int64_t sleep_us) {

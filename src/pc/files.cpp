@@ -150,11 +150,12 @@ size_t ReadAt(int fd, char* out, size_t count, off_t offset) {
   return done;
 }
 
-// Writes all bytes or returns the errno that stopped it (0 when all went).
-int WriteAll(int fd, const char* bytes, size_t count) {
+// Writes all bytes at offset or returns the errno that stopped it (0 when
+// all went).
+int WriteAllAt(int fd, const char* bytes, size_t count, off_t offset) {
   size_t done = 0;
   while (done < count) {
-    const ssize_t put = ::write(fd, bytes + done, count - done);
+    const ssize_t put = ::pwrite(fd, bytes + done, count - done, offset + static_cast<off_t>(done));
     if (put < 0) {
       if (errno == EINTR) continue;
       return errno;
@@ -167,42 +168,46 @@ int WriteAll(int fd, const char* bytes, size_t count) {
 // The new contents of a record file: the old ones, lengthened with zeros if
 // the record lies past their end, with the record's bytes changed. The old
 // file is copied a piece at a time, so a start holds one piece of the
-// program in memory and not all of it. Returns the errno that stopped it
-// (0 when all went).
+// program in memory and not all of it, and only where it holds data: its
+// holes (a file made sparse) stay holes, so the disk is asked for what the
+// old file really used. Returns the errno that stopped it (0 when all went).
 int CopyWithRecord(int from_fd, int to_fd, off_t record_offset, std::string_view record) {
   constexpr size_t kPieceBytes = 64 * 1024;
+  struct stat from {};
+  if (::fstat(from_fd, &from) != 0) return errno;
   std::vector<char> piece(kPieceBytes);
-  off_t copied = 0;
-  for (;;) {
-    const ssize_t got = ::pread(from_fd, piece.data(), piece.size(), copied);
-    if (got < 0) {
-      if (errno == EINTR) continue;
+  // A file system that cannot tell holes answers with the whole file as data.
+  for (off_t at = 0; at < from.st_size;) {
+    const off_t data = ::lseek(from_fd, at, SEEK_DATA);
+    if (data < 0) {
+      if (errno == ENXIO) break;  // only a hole up to the end
       return errno;
     }
-    if (got == 0) break;
-    if (const int error = WriteAll(to_fd, piece.data(), static_cast<size_t>(got)); error != 0) {
-      return error;
+    const off_t hole = ::lseek(from_fd, data, SEEK_HOLE);
+    if (hole < 0) return errno;
+    for (at = data; at < hole;) {
+      const size_t want = static_cast<size_t>(std::min<off_t>(hole - at, static_cast<off_t>(piece.size())));
+      const ssize_t got = ::pread(from_fd, piece.data(), want, at);
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        return errno;
+      }
+      if (got == 0) break;
+      if (const int error = WriteAllAt(to_fd, piece.data(), static_cast<size_t>(got), at); error != 0) {
+        return error;
+      }
+      at += got;
     }
-    copied += got;
+    at = std::max(at, hole);
   }
-  const off_t end = record_offset + static_cast<off_t>(record.size());
-  if (end > copied && ::ftruncate(to_fd, end) != 0) return errno;
-  size_t done = 0;
-  while (done < record.size()) {
-    const ssize_t put = ::pwrite(to_fd, record.data() + done, record.size() - done,
-                                 record_offset + static_cast<off_t>(done));
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    done += static_cast<size_t>(put);
-  }
-  return 0;
+  const off_t end = std::max(from.st_size, record_offset + static_cast<off_t>(record.size()));
+  if (::ftruncate(to_fd, end) != 0) return errno;
+  return WriteAllAt(to_fd, record.data(), record.size(), record_offset);
 }
 
 // The temporary file a record write builds the new contents in, beside the
 // file it replaces.
-std::string TemporaryPrefix(std::string_view name) { return "." + std::string(name) + ".new-"; }
+std::string TemporaryPrefix(std::string_view name) { return std::string(".").append(name).append(".new-"); }
 
 // Removes the temporary files of writes that were cut short (a start killed
 // between making its temporary file and renaming it). Only the holder of the

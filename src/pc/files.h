@@ -40,7 +40,8 @@ class TextFile {
 // bytes beyond the end of the file read as zero. Writing replaces the file
 // whole (new contents to a temporary file in the same folder, flushed, renamed
 // over the old one), so a crash leaves the old contents or the new ones,
-// never a torn file; this also works for a program file that is running. The
+// never a torn file; this also works for a program file that is running.
+// The holes of a sparse file stay holes in the new one. The
 // new file keeps the old one's owner, group, mode and extended attributes,
 // or the write is refused (error 70); it is a new inode, so hard links to the
 // old file keep the old contents. A symbolic link is followed: the file it

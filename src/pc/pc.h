@@ -3,6 +3,8 @@
 // backend that shows it. One Pc per run; tests make a fresh one each.
 #pragma once
 
+#include <cerrno>
+
 #include <string>
 
 #include "pc/backend.h"
@@ -29,6 +31,15 @@ class Pc {
   Clock clock;
   RandomNumbers random;
   Files files;
+
+  // Standard output, where it takes the screens as plain text (redirected
+  // to a file): the errno of the first write that did not reach it (a full
+  // disk), 0 while all did. A reader that closed its pipe is no failure: the
+  // run ends by SIGPIPE as any program does. The run's end says it.
+  int output_error = 0;
+  void KeepOutputError(int os_error) {
+    if (output_error == 0 && os_error != EPIPE) output_error = os_error;
+  }
 
   // The display modes. SetGraphicsMode resets the graphics screen (pixels 0,
   // start-up palette, current colour 15); SetTextMode gives the 80-column

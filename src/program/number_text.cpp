@@ -13,7 +13,7 @@ std::string NumberToText(double value) {
   char digits[400];
   const auto result = std::to_chars(digits, digits + sizeof digits, std::fabs(value),
                                     std::chars_format::fixed);
-  return (std::signbit(value) && value != 0 ? "-" : " ") + std::string(digits, result.ptr);
+  return std::string(std::signbit(value) && value != 0 ? "-" : " ").append(digits, result.ptr);
 }
 
 double NumberValue(std::string_view text) {

@@ -43,6 +43,7 @@ void DrawCell(Program& program, float row, float column, char character) {
 
 void RunTextShow(Program& program) {
   Pc& pc = program.pc;
+  pc.backend().TextShowStarting(pc);
   pc.SetTextMode(80);
   pc.ClearScreen();
 

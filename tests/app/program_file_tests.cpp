@@ -3,6 +3,8 @@
 // file (no terminal, no display), so the final text screen is printed.
 #include <sys/wait.h>
 
+#include <csignal>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,18 +33,32 @@ class ProgramFileTest : public ::testing::Test {
   // input is the shell redirection or pipe keys gives, by default no input.
   int Run(const std::filesystem::path& program, const std::filesystem::path& run_in,
           const std::string& tail, const std::string& keys = "</dev/null") {
+    return RunTo(program, run_in, tail, keys, ">'" + (folder_ / "out.txt").string() + "'");
+  }
+  // The same with standard output sent as out says (">/dev/full"); a run
+  // still going after 20 s is killed. A run ended by a signal gives
+  // 128 + the signal, as the shell reports it.
+  int RunTo(const std::filesystem::path& program, const std::filesystem::path& run_in,
+            const std::string& tail, const std::string& keys, const std::string& out) {
+    std::filesystem::remove(folder_ / "out.txt");
     const std::string command = "cd '" + run_in.string() + "' && " + keys +
-                                " env -u DISPLAY -u WAYLAND_DISPLAY '" + program.string() + "' " +
-                                tail + " >'" + (folder_ / "out.txt").string() + "' 2>'" +
-                                (folder_ / "err.txt").string() + "'";
-    const int status = std::system(command.c_str());
-    output_ = ReadAll(folder_ / "out.txt");
+                                " timeout -s KILL 20 env -u DISPLAY -u WAYLAND_DISPLAY '" + program.string() +
+                                "' " + tail + " 2>'" + (folder_ / "err.txt").string() + "' " + out;
+    const int status = std::system(("bash -c " + ShellQuoted(command)).c_str());
+    output_ = std::filesystem::exists(folder_ / "out.txt") ? ReadAll(folder_ / "out.txt") : "";
+    errors_ = ReadAll(folder_ / "err.txt");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  static std::string ShellQuoted(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
   }
 
   ProgramCopy copy_;
   const std::filesystem::path& folder_ = copy_.Folder();
   std::string output_;
+  std::string errors_;
 };
 
 TEST_F(ProgramFileTest, DeliveredFileKeepsZerosAroundTheRecord) {
@@ -112,16 +128,55 @@ TEST_F(ProgramFileTest, KeysFromAFileTurnThePageAndEndTheHelp) {
   EXPECT_EQ(output_, kHelpEnded);
 }
 
-// The End key's escape sequence, sent once the show runs, leads to the exit
-// report, which is what the file holds.
-TEST_F(ProgramFileTest, EndKeyFromAPipeEndsTheTextShowWithTheReport) {
+// With no terminal the text show, like the graphics show, has nowhere to be
+// seen: the start is counted and ends at once with one line, whether keys
+// could come or not.
+TEST_F(ProgramFileTest, TextShowWithoutATerminalEndsAtOnce) {
   CopyProgram();
-  EXPECT_EQ(Run(folder_ / "KELPO.EXE", folder_, "-T", "(sleep 1; printf '\\033[F') |"), kExitNormal);
-  EXPECT_EQ(output_.rfind("Vga Screen By: ", 0), 0u) << output_;
-  EXPECT_NE(output_.find("\nTimes used   : 01, Thank you for trying KELPO, hope you find if useful.\n"),
-            std::string::npos)
-      << output_;
+  for (const char* keys : {"</dev/null", "(sleep 2; printf '\\033[F') |"}) {
+    EXPECT_EQ(Run(folder_ / "KELPO.EXE", folder_, "-T", keys), kExitNoDisplay) << keys;
+    EXPECT_EQ(errors_, "KELPO.EXE: the text-mode show needs a terminal or a display\n");
+    EXPECT_EQ(output_, "");
+  }
+  EXPECT_EQ(Record(), RecordHolding(" 2"));
 }
+
+// The other side: the help screen, which waits for keys, is still written
+// out; the text show's end by key is the exit report's (text tests).
+TEST_F(ProgramFileTest, HelpWithoutATerminalIsStillWrittenOut) {
+  CopyProgram();
+  EXPECT_EQ(Run(folder_ / "KELPO.EXE", folder_, "-?"), kExitNormal);
+  EXPECT_EQ(output_.rfind(" ", 0), 0u);
+  EXPECT_EQ(errors_, "");
+}
+
+struct LostOutput {
+  const char* name;
+  const char* tail;
+};
+
+class LostOutputTest : public ProgramFileTest, public ::testing::WithParamInterface<LostOutput> {};
+
+// The screens written to standard output are what such a run gives: when
+// they do not reach it, the run says so and fails.
+TEST_P(LostOutputTest, ToAFullDiskIsSaidAndFails) {
+  CopyProgram();
+  EXPECT_EQ(RunTo(folder_ / "KELPO.EXE", folder_, GetParam().tail, "</dev/null", ">/dev/full"), kExitOutputLost);
+  EXPECT_EQ(errors_, "KELPO.EXE: standard output: No space left on device\n");
+}
+
+// A reader that went away ends the run by SIGPIPE, quietly, as any program.
+TEST_P(LostOutputTest, ToAClosedPipeEndsQuietly) {
+  CopyProgram();
+  EXPECT_EQ(RunTo(folder_ / "KELPO.EXE", folder_, GetParam().tail, "{ sleep 0.5; </dev/null",
+                  "; } | true; exit ${PIPESTATUS[0]}"),
+            128 + SIGPIPE);
+  EXPECT_EQ(errors_, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, LostOutputTest,
+                         ::testing::Values(LostOutput{"Help", "-?"}, LostOutput{"Complaint", "-x"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kelpo::testing

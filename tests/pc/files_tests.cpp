@@ -234,6 +234,52 @@ TEST_F(FilesTest, WritePastTheEndLengthensTheFileWithZeros) {
   EXPECT_EQ(Contents("SHORT.BIN"), "abcde" + std::string(15, '\0') + "\x02\0 1"s);
 }
 
+// A file with holes (made sparse, as a copy with --sparse or a truncate
+// makes one) is written back with its holes: the disk holds its data, not
+// the gigabytes it counts. Data after a hole, and the record inside one,
+// land where they were.
+TEST_F(FilesTest, WriteKeepsTheHolesOfASparseFile) {
+  constexpr off_t kCountedBytes = 256 << 20;
+  constexpr off_t kDataAt = 128 << 20;
+  Write("PROG.EXE", "MZ head");
+  {
+    const int fd = ::open(PathOf("PROG.EXE").c_str(), O_WRONLY);
+    ASSERT_EQ(::pwrite(fd, "tail", 4, kDataAt), 4);
+    ASSERT_EQ(::ftruncate(fd, kCountedBytes), 0);
+    ::close(fd);
+  }
+  RecordFile file = Files(folder_).OpenRecordFile("PROG.EXE", 10);
+  file.WriteRecord(1'000'001, 0, "RECORD");
+  file.Close();
+
+  struct stat written {};
+  ASSERT_EQ(::stat(PathOf("PROG.EXE").c_str(), &written), 0);
+  EXPECT_EQ(written.st_size, kCountedBytes);
+  EXPECT_LT(written.st_blocks * 512, 1 << 20) << "the holes were written out as zeros";
+  const auto bytes_at = [this](off_t at, size_t count) {
+    std::string bytes(count, '?');
+    std::ifstream in(PathOf("PROG.EXE"), std::ios::binary);
+    in.seekg(at);
+    in.read(bytes.data(), static_cast<std::streamsize>(count));
+    return bytes;
+  };
+  EXPECT_EQ(bytes_at(0, 8), "MZ head"s + '\0');
+  EXPECT_EQ(bytes_at(kDataAt - 1, 6), "\0tail\0"s);
+  EXPECT_EQ(bytes_at(10'000'000 - 1, 8), "\0RECORD\0"s);
+  EXPECT_EQ(bytes_at(kCountedBytes - 4, 4), std::string(4, '\0'));
+}
+
+// The other side: a file without holes keeps every byte, zeros included,
+// also past the end where the record lengthens it.
+TEST_F(FilesTest, WriteKeepsTheZerosOfAWholeFile) {
+  const std::string before = "ab" + std::string(70'000, '\0') + "cd" + std::string(70'000, '\0');
+  Write("PROG.EXE", before);
+  RecordFile file = Files(folder_).OpenRecordFile("PROG.EXE", 10);
+  file.WriteRecord(14'002, 0, "RECORD");
+  file.Close();
+  EXPECT_EQ(Contents("PROG.EXE"), before + std::string(6, '\0') + "RECORD");
+}
+
 TEST_F(FilesTest, WriteKeepsTheFilesModeAndLeavesNoOtherFile) {
   Write("PROG.EXE", std::string(200, 'p'));
   ::chmod(PathOf("PROG.EXE").c_str(), 0751);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "pc/errors.h"
 #include "support/show_machine.h"
 
@@ -15,8 +17,10 @@ TEST(Delay, MakesFloorOfTheCountPlusOnePasses) {
     float count;
     int64_t passes;
   };
-  for (const Case& c : {Case{20, 21}, Case{0, 1}, Case{2.5f, 3}, Case{0.999f, 1}, Case{-1, 0},
-                        Case{-0.5f, 0}, Case{25000, 25001}}) {
+  // Each whole count from both sides: just under it makes one pass fewer.
+  for (const Case& c : {Case{20, 21}, Case{0, 1}, Case{2.5f, 3}, Case{0.999f, 1}, Case{1, 2}, Case{1.001f, 2},
+                        Case{-1, 0}, Case{-0.5f, 0}, Case{-0.0001f, 0}, Case{-0.0f, 1}, Case{25000, 25001},
+                        Case{24999.998f, 25000}, Case{std::nanf(""), 0}}) {
     ShowMachine machine;
     Delay(machine.program, c.count);
     EXPECT_EQ(machine.Passes(), c.passes) << "count " << c.count;

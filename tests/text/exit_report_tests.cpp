@@ -106,6 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{" 1", "Times used   : 02, Thank you for trying KELPO, once again."},
         CountCase{" 2", "Times used   : 03, This is your third time running KELPO."},
         CountCase{" 3", "Times used   : 04, Hum..., you like KELPO don't you?"},
+        // The last count shown with a leading 0, and the first without.
+        CountCase{" 8", "Times used   : 09, Hum..., you like KELPO don't you?"},
+        CountCase{" 9", "Times used   : 10, Hum..., you like KELPO don't you?"},
         CountCase{" 49", "Times used   : 50, Hum..., you like KELPO don't you?"},
         CountCase{" 50", "Times used   : 51, Good lord, you run this program more than 51 times."},
         CountCase{" 99", "Times used   : 100, Good lord, you run this program more than 51 times."},

@@ -117,6 +117,12 @@ INSTANTIATE_TEST_SUITE_P(
         MarkupCase{"BackgroundAIsGreenAndBlinks", "!7Aa", {{"a", 23, 2}}, 23, 2},
         MarkupCase{"BackgroundFIsGreyAndBlinks", "!EFa", {{"a", 30, 7}}, 30, 7},
         MarkupCase{"NonHexDigitsCountAsZero", "!GGa!1Zb", {{"a", 0, 0}, {"b", 1, 0}}, 1, 0},
+        // The characters just outside each digit range: / : @ G ` g.
+        MarkupCase{"NeighboursOfTheDigitRangesCountAsZero", "!:`a!/@b!gGc", {{"abc", 0, 0}}, 0, 0},
+        // The highest background digit that does not blink, and the lowest that does.
+        MarkupCase{"BackgroundSevenStaysSteady", "!F7a", {{"a", 15, 7}}, 15, 7},
+        MarkupCase{"BackgroundEightBlinksOnBlack", "!F8a", {{"a", 31, 0}}, 31, 0},
+        MarkupCase{"TopDigitsOfEachRange", "!9fa!fFb", {{"a", 25, 7}, {"b", 31, 7}}, 31, 7},
         MarkupCase{"EndingInACompleteCodeWritesItsLastDigit", "ab!F0", {{"ab", 3, 5}, {"0", 15, 0}}, 15, 0},
         MarkupCase{"EndingInABangIsBlackOnBlack", "ab!", {{"ab", 3, 5}, {"!", 0, 0}}, 0, 0},
         MarkupCase{"EndingInsideACodeRepeatsTheLastCharacter", "ab!E", {{"ab", 3, 5}, {"E", 30, 6}}, 30, 6}),

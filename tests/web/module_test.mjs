@@ -11,7 +11,7 @@ import test from 'node:test';
 import zlib from 'node:zlib';
 
 const site = process.env.KELPO_SITE;
-const { Kelpo, FramePacer } = await import(path.resolve(site, 'kelpo.js'));
+const { Kelpo, FramePacer, stillMoment, kLatestStillMs } = await import(path.resolve(site, 'kelpo.js'));
 
 // The pixels of an 8-bit RGB PNG without interlace, as the snapshot tool
 // writes them.
@@ -189,4 +189,30 @@ test('a key pressed while the paced page runs ahead through a still comes when i
   // Any key ends the show when the show reads it next; here the paced run
   // has run ahead past that reading.
   await pacedAgainstEveryFrame(10000, { code: 'Space', atMs: 8508 });
+});
+
+test('a still is taken from 0 to the latest moment, as a plain number of ms', () => {
+  const taken = [['0', 0], ['70000', 70000], ['0.5', 0.5], ['599999.999', 599999.999],
+    [String(kLatestStillMs), kLatestStillMs]];
+  for (const [text, ms] of taken) assert.deepEqual(stillMoment(text), { ms }, text);
+  const refused = [String(kLatestStillMs + 1), '600000.001', '86400000', '1e308', '1e3', 'Infinity', 'NaN',
+    '-1', '', ' 5', '5 ', '0x10', '1.', '.5', '1.2345'];
+  for (const text of refused) {
+    const moment = stillMoment(text);
+    assert.equal(moment.ms, undefined, text);
+    assert.match(moment.problem, /^at= not taken: a still is 0 to 600000 ms of the show/, text);
+  }
+});
+
+test('a moment that is no number or before the start runs as one already passed', async () => {
+  const programUs = (kelpo) => kelpo.exports.kelpo_program_us(kelpo.run_);
+  const reference = await loadSeeded(memoryStorage());
+  reference.run(1000);
+  reference.run(1000);
+  for (const ms of [NaN, -1, -Infinity]) {
+    const kelpo = await loadSeeded(memoryStorage());
+    kelpo.run(1000);
+    kelpo.run(ms);
+    assert.equal(programUs(kelpo), programUs(reference), String(ms));
+  }
 });

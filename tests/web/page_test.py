@@ -120,6 +120,15 @@ def main():
         kept = browser.evaluate("localStorage.getItem('KELPO/KELPO.ADV')")
         assert kept is None, f"the refused message was kept: {kept!r}"
 
+    def bad_still_noted_show_runs():
+        # One past the latest still, a day, and a number with no end: each
+        # gets the note at once and the show runs instead of the page freezing.
+        for at in ("600001", "86400000", "1e308"):
+            browser.open(site.url + "?seed=4242&at=" + at)
+            browser.wait_for("document.body.dataset.state === 'running'", seconds=5)
+            note = browser.evaluate("document.getElementById('note').textContent")
+            assert note.startswith("at= not taken:") and at in note, f"at={at}: note {note!r}"
+
     def good_message_kept():
         browser.open(site.url + "?message=HELLO%20THERE|FROM%20THE%20PAGE")
         browser.wait_for("document.body.dataset.state === 'running'")
@@ -167,6 +176,7 @@ def main():
         check("a seeded still is the headless snapshot of that moment", seeded_still_matches_headless)
         check("a message that cannot be drawn gets a note and the show runs", bad_message_noted_show_runs)
         check("a message that can be drawn is kept as the message file", good_message_kept)
+        check("a still past the latest moment gets a note and the show runs", bad_still_noted_show_runs)
         check("a double click goes fullscreen and Alt+Enter comes back",
               fullscreen_by_double_click_and_alt_enter)
         check("a hidden page draws nothing and goes on when shown", hidden_page_draws_nothing)

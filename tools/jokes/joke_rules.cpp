@@ -37,7 +37,7 @@ std::string DescribeCharacter(std::string_view utf8_character) {
     if (code == '\t') return "a tab";
     if (code < 32 || code == 127) return "control code " + std::to_string(code);
   }
-  return "\"" + std::string(utf8_character) + "\"";
+  return std::string("\"").append(utf8_character).append("\"");
 }
 
 // Splits text into lines at LF, dropping a CR before it. A last line without
@@ -137,8 +137,8 @@ CodePageLine ToCodePage(std::string_view utf8_line) {
     } else if (length == 1 && IsShowable(lead)) {
       result.bytes += static_cast<char>(lead);
     } else {
-      result.problem = "column " + std::to_string(column) + ": " + DescribeCharacter(character) +
-                       " has no glyph in the big font";
+      result.problem = std::string("column ").append(std::to_string(column)) + ": " +
+                       DescribeCharacter(character) + " has no glyph in the big font";
       return result;
     }
   }

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "tools/jokes/joke_rules.h"
+#include "tools/tool_io/output_file.h"
+#include "tools/tool_io/standard_output.h"
 
 namespace {
 
@@ -74,7 +76,7 @@ int Decode(const std::string& path) {
   const kelpo::jokes::DecodedJokes decoded = kelpo::jokes::DecodeJokes(*dat);
   std::cout << kelpo::jokes::FormatJokeSource(decoded.jokes);
   Report(path, decoded.problems);
-  return decoded.problems.empty() ? 0 : 1;
+  return kelpo::tools::FinishStandardOutput("kelpo-jokes", decoded.problems.empty() ? 0 : 1);
 }
 
 }  // namespace
@@ -98,12 +100,17 @@ int main(int argc, char** argv) {
     const auto jokes = CheckedJokes(args[0], count);
     if (!jokes) return 1;
     std::cout << args[0] << ": " << jokes->size() << " jokes, all shown whole\n";
-    return 0;
+    return kelpo::tools::FinishStandardOutput("kelpo-jokes", 0);
   }
   if (command == "encode" && args.size() == 2) {
+    const kelpo::tools::OutputFile target = kelpo::tools::CheckOutputFile(args[1]);
+    if (!target.problem.empty()) {
+      std::cerr << target.problem << "; nothing written\n";
+      return 1;
+    }
     const auto jokes = CheckedJokes(args[0], count);
     if (!jokes) return 1;
-    std::ofstream out(args[1], std::ios::binary | std::ios::trunc);
+    std::ofstream out(target.path, std::ios::binary | std::ios::trunc);
     out << kelpo::jokes::EncodeJokes(*jokes);
     out.close();
     if (!out) {

@@ -16,7 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "tools/headless_show/headless_show.h"
 #include "tools/record/show_recording.h"
+#include "tools/tool_io/output_file.h"
+#include "tools/tool_io/standard_output.h"
 
 namespace {
 
@@ -108,9 +111,11 @@ const std::vector<Option>& OptionTable() {
          return "";
        }},
       {"--data", "DIR",
-       "folder with KELPO.DAT and KELPO.ADV (default: the current folder);\n"
-       "a missing file leaves its jokes or message out",
+       "folder with KELPO.DAT and KELPO.ADV (default: the current folder,\n"
+       "where a missing file leaves its jokes or message out)",
        [](Options& o, const std::string& v) -> std::string {
+         const std::string problem = kelpo::tools::DataFolderProblem(v);
+         if (!problem.empty()) return "--data: " + problem;
          o.request.data_folder = v;
          return "";
        }},
@@ -178,6 +183,10 @@ class PartFile {
     ::umask(mask);
     const int closed = ::fchmod(fd_, 0666 & ~mask) | ::close(fd_);
     fd_ = -1;
+    // Looked at again: the recording took a while, and what stands there
+    // now is what the rename would replace.
+    const std::string problem = kelpo::tools::CheckOutputFile(out_path_).problem;
+    if (!problem.empty()) throw std::runtime_error(problem + "; nothing written");
     if (closed != 0 || std::rename(path_.c_str(), out_path_.c_str()) != 0) {
       throw std::runtime_error(out_path_ + ": " + std::strerror(errno));
     }
@@ -200,7 +209,7 @@ int main(int argc, char** argv) {
     const std::string name = argv[i];
     if (name == "--help" || name == "-h") {
       PrintUsage();
-      return 0;
+      return kelpo::tools::FinishStandardOutput("kelpo-record", 0);
     }
     const Option* option = nullptr;
     for (const Option& candidate : OptionTable()) {
@@ -223,9 +232,10 @@ int main(int argc, char** argv) {
   }
   // The text screen's 720 dots across are wide enough as they are.
   if (request.text && !factor_given) request.factor = 1;
-  if (fs::is_directory(options.out_path)) return Complain(options.out_path + " is a folder");
+  const kelpo::tools::OutputFile target = kelpo::tools::CheckOutputFile(options.out_path);
+  if (!target.problem.empty()) return Complain(target.problem + "; nothing written");
   try {
-    PartFile out(options.out_path);
+    PartFile out(target.path);
     const std::vector<uint8_t> gif = kelpo::record::RecordShow(request);
     out.Keep(gif);
     std::cout << options.out_path << ": " << gif.size() << " bytes\n";
@@ -233,5 +243,5 @@ int main(int argc, char** argv) {
     std::cerr << "kelpo-record: " << error.what() << '\n';
     return 1;
   }
-  return 0;
+  return kelpo::tools::FinishStandardOutput("kelpo-record", 0);
 }

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "tools/headless_show/headless_show.h"
 #include "tools/snapshot/snapshot.h"
+#include "tools/tool_io/standard_output.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ constexpr const char* kUsage =
     "              at which a picture is taken (titles end at 4000 ms)\n"
     "  --out DIR   folder for the pictures show-NNNNNNms.png (made if missing)\n"
     "  --data DIR  folder with KELPO.DAT and KELPO.ADV (default: the current\n"
-    "              folder); a missing file leaves its jokes or message out\n";
+    "              folder, where a missing file leaves its jokes or message out)\n";
 
 int Usage(const std::string& complaint) {
   if (!complaint.empty()) std::cerr << "kelpo-snapshot: " << complaint << '\n';
@@ -68,6 +70,11 @@ int main(int argc, char** argv) {
     } else if (option == "--out") {
       request.out_folder = value;
     } else if (option == "--data") {
+      const std::string problem = kelpo::tools::DataFolderProblem(value);
+      if (!problem.empty()) {
+        std::cerr << "kelpo-snapshot: --data: " << problem << '\n';
+        return 2;
+      }
       request.data_folder = value;
     } else {
       return Usage("unknown option " + option);
@@ -82,5 +89,5 @@ int main(int argc, char** argv) {
     std::cerr << "kelpo-snapshot: " << error.what() << '\n';
     return 1;
   }
-  return 0;
+  return kelpo::tools::FinishStandardOutput("kelpo-snapshot", 0);
 }

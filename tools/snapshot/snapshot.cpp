@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <stdexcept>
 
 #include "picture/screen_png.h"
 #include "tools/headless_show/headless_show.h"
+#include "tools/tool_io/output_file.h"
 
 namespace kelpo::snapshot {
 
@@ -16,11 +18,23 @@ std::string PictureName(int64_t moment_ms) {
 }
 
 std::vector<std::string> TakeSnapshots(const Request& request) {
+  namespace fs = std::filesystem;
   std::vector<std::string> paths;
   if (request.moments_ms.empty()) return paths;
-  std::filesystem::create_directories(request.out_folder);
+  // Every picture's place is looked at before the first is written.
+  std::error_code error;
+  if (fs::exists(fs::symlink_status(request.out_folder, error)) && !fs::is_directory(request.out_folder, error)) {
+    throw std::runtime_error(request.out_folder + " is no folder; nothing written");
+  }
+  for (const int64_t moment_ms : request.moments_ms) {
+    const std::string problem =
+        tools::CheckOutputFile((fs::path(request.out_folder) / PictureName(moment_ms)).string()).problem;
+    if (!problem.empty()) throw std::runtime_error(problem + "; nothing written");
+  }
+  fs::create_directories(request.out_folder);
 
   tools::HeadlessShow show(request.seed_seconds, request.data_folder);
+  show.LoadDataFiles();
   const GraphicsScreen& screen = show.Machine().graphics;
   for (const int64_t moment_ms : request.moments_ms) {
     paths.push_back((std::filesystem::path(request.out_folder) / PictureName(moment_ms)).string());

@@ -21,7 +21,9 @@ struct Request {
 
 // Writes one PNG per moment into request.out_folder, named by the moment
 // ("show-004500ms.png"), and returns their paths in the order of the
-// moments. Throws std::runtime_error when a picture cannot be written.
+// moments. Throws std::runtime_error when a picture cannot be written, and
+// before any is when the folder or a picture's place holds something that is
+// not a regular file (tools/tool_io/output_file.h).
 std::vector<std::string> TakeSnapshots(const Request& request);
 
 // The file name of the picture at a moment.

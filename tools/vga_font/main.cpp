@@ -6,14 +6,20 @@
 #include <iostream>
 
 #include "picture/vga_font.h"
+#include "tools/tool_io/output_file.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: kelpo-vga-font OUT\n";
     return 2;
   }
+  const kelpo::tools::OutputFile target = kelpo::tools::CheckOutputFile(argv[1]);
+  if (!target.problem.empty()) {
+    std::cerr << "kelpo-vga-font: " << target.problem << "; nothing written\n";
+    return 1;
+  }
   const kelpo::Cp437Glyphs glyphs = kelpo::LoadCp437Glyphs(kelpo::SystemFontFiles());
-  std::ofstream out(argv[1], std::ios::binary);
+  std::ofstream out(target.path, std::ios::binary);
   for (const kelpo::Glyph& glyph : glyphs) out.write(reinterpret_cast<const char*>(glyph.data()), std::ssize(glyph));
   out.close();
   if (!out) {

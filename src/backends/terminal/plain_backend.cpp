@@ -40,10 +40,10 @@ bool PlainBackend::SleepForInput(Pc& pc, int64_t sleep_us) {
   return input_.SleepForKeys(pc.keyboard, sleep_us);
 }
 
-void PlainBackend::WriteScreen(const Pc& pc) {
+void PlainBackend::WriteScreen(Pc& pc) {
   if (pc.text.Generation() == written_generation_) return;
   written_generation_ = pc.text.Generation();
-  WriteAll(out_fd_, PlainTextRows(pc.text));
+  pc.KeepOutputError(WriteAll(out_fd_, PlainTextRows(pc.text)));
 }
 
 void PlainBackend::WaitForInput(Pc& pc, int64_t wait_us) {
@@ -61,6 +61,13 @@ void PlainBackend::ModeChanged(Pc& pc) {
   WriteAll(STDERR_FILENO,
            "KELPO.EXE: the graphics show needs a display or a terminal; "
            "try -T for the text-mode show\n");
+  throw ProgramEnded{kExitNoDisplay};
+}
+
+// The text show draws for ever without waiting for a key: written out, it
+// would be a screen that nobody sees, until the run is killed.
+void PlainBackend::TextShowStarting(Pc& /*pc*/) {
+  WriteAll(STDERR_FILENO, "KELPO.EXE: the text-mode show needs a terminal or a display\n");
   throw ProgramEnded{kExitNoDisplay};
 }
 

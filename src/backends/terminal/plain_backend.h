@@ -2,7 +2,7 @@
 // `KELPO.EXE -x > out.txt`. The text screen lives in memory and its rows are
 // written out as plain text: each screen that waits for a key as that wait
 // begins (the help's pages in order), and the last one when the program
-// ends. The graphics show cannot be shown and ends the program.
+// ends. Neither show can be shown: each ends the program as it begins.
 //
 // The keys come from standard input: typed on the terminal when it is one
 // (in raw mode for the run, given back on every way out as the terminal
@@ -33,11 +33,12 @@ class PlainBackend : public Backend, private PacedDisplay {
   void Poll(Pc& pc) override;
   void WaitForInput(Pc& pc, int64_t wait_us) override;
   void ModeChanged(Pc& pc) override;
+  void TextShowStarting(Pc& pc) override;
   void ProgramEnding(Pc& pc, int exit_code) override;
 
  private:
   // The text screen as plain rows, unless it was written as it stands.
-  void WriteScreen(const Pc& pc);
+  void WriteScreen(Pc& pc);
   // What the pacer asks: the keys; no picture between the screens written.
   void TakeInput(Pc& pc) override;
   bool PictureChanged(Pc& /*pc*/) override { return false; }

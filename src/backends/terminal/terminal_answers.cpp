@@ -46,6 +46,12 @@ void TakeGraphicsAnswer(std::string_view body, TerminalAnswers& answers) {
 
 }  // namespace
 
+std::string TerminalQuestion(bool ask_graphics) {
+  std::string question = "\x1b[6n\x1b[16t";
+  if (ask_graphics) question += "\x1b_Gi=" + std::to_string(kGraphicsQueryId) + ",s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
+  return question + "\x1b[c";
+}
+
 bool TakeTerminalAnswer(std::string_view sequence, TerminalAnswers& answers) {
   if (sequence.substr(0, 3) == "\x1b_G") {
     // Up to its end, ST (ESC and a backslash) or BEL.

@@ -6,6 +6,7 @@
 // TakeTerminalAnswer.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace kelpo {
@@ -16,11 +17,11 @@ inline constexpr int kGraphicsQueryId = 4000;
 
 // The one combined question: where the cursor is, the cell size in pixels
 // (XTWINOPS 16), a query image of one pixel that a terminal with kitty
-// graphics loads and answers for without keeping it, and the primary device
+// graphics loads and answers for without keeping it (asked only where the
+// terminal can take it, TerminalCaps::asks_graphics), and the primary device
 // attributes last, which every terminal answers, so that its answer says
 // that no other is coming.
-inline constexpr std::string_view kTerminalQuestion =
-    "\x1b[6n\x1b[16t\x1b_Gi=4000,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[c";
+std::string TerminalQuestion(bool ask_graphics);
 
 struct TerminalAnswers {
   bool attributes_came = false;  // the device attributes, the last answer

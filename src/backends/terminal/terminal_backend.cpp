@@ -45,7 +45,8 @@ int LastWrittenRow(const TextScreen& text) {
 std::unique_ptr<TerminalBackend> TerminalBackend::Open(int in_fd, int out_fd, int plain_copy_fd,
                                                        InputClock clock) {
   if (!isatty(in_fd) || !isatty(out_fd)) return nullptr;
-  const TerminalCaps caps = ReadTerminalCaps(std::getenv("TERM"), std::getenv("COLORTERM"));
+  const char* multiplexer = std::getenv("TMUX") ? std::getenv("TMUX") : std::getenv("STY");
+  const TerminalCaps caps = ReadTerminalCaps(std::getenv("TERM"), std::getenv("COLORTERM"), multiplexer);
   // A terminal that cannot place its cursor gets the plain text a file gets.
   if (!caps.draws_screens) return nullptr;
   std::unique_ptr<TerminalBackend> backend(new TerminalBackend(in_fd, out_fd, caps, clock));
@@ -74,7 +75,7 @@ TerminalBackend::TerminalBackend(int in_fd, int out_fd, const TerminalCaps& caps
 void TerminalBackend::Write(const std::string& bytes) { WriteAll(out_fd_, bytes); }
 
 void TerminalBackend::FindCursor() {
-  Write(std::string(kTerminalQuestion));
+  Write(TerminalQuestion(caps_.asks_graphics));
   input_.ExpectCursorReport();
   int64_t deadline_us = pacer_.WallUs() + kCursorAnswerUs;
   int row = 0, column = 0;
@@ -292,10 +293,10 @@ void TerminalBackend::Poll(Pc& pc) {
   if (pacer_.Due(pc.clock.ProgramUs())) pacer_.Step(pc, *this);
 }
 
-void TerminalBackend::CopyPlain(const Pc& pc) {
+void TerminalBackend::CopyPlain(Pc& pc) {
   if (plain_copy_fd_ < 0 || pc.text.Generation() == copied_generation_) return;
   copied_generation_ = pc.text.Generation();
-  WriteAll(plain_copy_fd_, PlainTextRows(pc.text));
+  pc.KeepOutputError(WriteAll(plain_copy_fd_, PlainTextRows(pc.text)));
 }
 
 void TerminalBackend::WaitForInput(Pc& pc, int64_t wait_us) {

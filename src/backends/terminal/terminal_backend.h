@@ -59,7 +59,7 @@ class TerminalBackend : public Backend, private PacedDisplay {
   TerminalBackend(int in_fd, int out_fd, const TerminalCaps& caps, InputClock clock);
   // The text screen as plain rows to the plain copy, unless it went there
   // as it stands.
-  void CopyPlain(const Pc& pc);
+  void CopyPlain(Pc& pc);
   // Asks the terminal where its cursor is; keys typed meanwhile are kept as
   // typed ahead.
   void FindCursor();

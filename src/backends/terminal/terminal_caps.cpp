@@ -85,9 +85,13 @@ ColourDepth DepthForColours(int colours) {
 
 }  // namespace
 
-TerminalCaps ReadTerminalCaps(const char* term, const char* colour_term) {
+TerminalCaps ReadTerminalCaps(const char* term, const char* colour_term, const char* multiplexer_session) {
   TerminalCaps caps;
   if (term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0) return caps;
+  // Inside a multiplexer TERM is screen... or tmux... unless the user set
+  // another, and its session variable is there either way.
+  caps.asks_graphics = (multiplexer_session == nullptr || *multiplexer_session == '\0') &&
+                       std::strncmp(term, "screen", 6) != 0 && std::strncmp(term, "tmux", 4) != 0;
   TERMINAL* const before = cur_term;
   int status = 0;
   // Descriptor -1: only the entry is read, no terminal is looked at.

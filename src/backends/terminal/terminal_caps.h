@@ -17,11 +17,18 @@ struct TerminalCaps {
   bool alternate_screen = false;
   // How it is told to move its cursor, clear, change colours and the rest.
   TerminalSequences sequences;
+  // Whether the start-up question may carry the kitty graphics query. A
+  // terminal multiplexer (tmux, GNU screen) does not pass that control
+  // string on to the terminal around it, nor answer it: tmux takes it for
+  // the pane's title and keeps that after the program has ended.
+  bool asks_graphics = true;
 };
 
-// term and colour_term as the environment gives them (either may be null).
-// A TERM that no installed entry describes is taken as an ANSI terminal
-// with 16 colours, as nearly every terminal in use is one.
-TerminalCaps ReadTerminalCaps(const char* term, const char* colour_term);
+// term and colour_term as the environment gives them (either may be null),
+// and multiplexer_session the variable a multiplexer sets for the programs
+// in it (TMUX, or screen's STY; null when neither is set). A TERM that no
+// installed entry describes is taken as an ANSI terminal with 16 colours, as
+// nearly every terminal in use is one.
+TerminalCaps ReadTerminalCaps(const char* term, const char* colour_term, const char* multiplexer_session = nullptr);
 
 }  // namespace kelpo

@@ -90,7 +90,13 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"f6", "\x1b[17~", 0, scan::kF1 + 5, kNone},
         KeyCase{"f10", "\x1b[21~", 0, scan::kF1 + 9, kNone},
         KeyCase{"f11", "\x1b[23~", 0, scan::kF11, kNone},
-        KeyCase{"f12", "\x1b[24~", 0, scan::kF12, kNone}),
+        KeyCase{"f12", "\x1b[24~", 0, scan::kF12, kNone},
+        // The ends of each run of function-key numbers (16, 22 and 25 name none).
+        KeyCase{"f1_tilde11", "\x1b[11~", 0, scan::kF1, kNone},
+        // The modifier parameter at its ends: 1 is none, 16 is all of them.
+        KeyCase{"modifier_one_is_none", "\x1b[1;1F", 0, scan::kEnd, kNone},
+        KeyCase{"modifier_sixteen_is_all", "\x1b[1;16A", 0, scan::kUp,
+                HeldModifiers{.shift = true, .alt = true, .ctrl = true}}),
     [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 TEST(KeyDecoder, ALoneEscIsTheEscKeyOnlyOnceTheInputPauses) {
@@ -108,13 +114,14 @@ TEST(KeyDecoder, AnOpenSequenceWaitsForItsEnd) {
 }
 
 TEST(KeyDecoder, SequencesThatAreNoKeyAreSwallowedWhole) {
-  // A focus report, an unknown private sequence, a character the code page
+  // A focus report, an unknown private sequence, the numbers beside the
+  // function keys' runs, a character the code page
   // lacks (the euro sign), a stray UTF-8 continuation byte and a UTF-8 lead
   // byte cut short, and characters of every UTF-8 length that the code page
   // lacks (U+07FF, U+0800, U+FFFD, U+1F600): nothing reaches the keyboard,
   // and the bytes after them are the next key.
   for (const std::string noise :
-       {"\x1b[I", "\x1b[?1;2c", "\x1b[99~", "\xe2\x82\xac", "\xa1", "\xc3", "\xdf\xbf", "\xe0\xa0\x80",
+       {"\x1b[I", "\x1b[?1;2c", "\x1b[99~", "\x1b[16~", "\x1b[22~", "\x1b[25~", "\x1b[0~", "\xe2\x82\xac", "\xa1", "\xc3", "\xdf\xbf", "\xe0\xa0\x80",
         "\xef\xbf\xbd", "\xf0\x9f\x98\x80"}) {
     const DecodedKey key = DecodeKey(noise + "x", false);
     EXPECT_EQ(key.kind, Kind::kIgnored) << noise.substr(1);

@@ -217,6 +217,48 @@ TEST(KittyPainter, APictureThatPacksBadlyGoesInPieces) {
   EXPECT_EQ(WrongPixels(terminal, painter.Layout(), screen), 0);
 }
 
+// The payload sizes of the first transmission in a stream, piece by piece,
+// up to its last piece or the next transmission, whichever comes first.
+std::vector<size_t> FirstTransmissionPieces(const std::string& stream) {
+  std::vector<size_t> pieces;
+  for (size_t at = stream.find("\x1b_G"); at != std::string::npos; at = stream.find("\x1b_G", at)) {
+    const size_t end = stream.find("\x1b\\", at);
+    const std::string body = stream.substr(at + 3, end - at - 3);
+    const size_t semicolon = body.find(';');
+    if (!pieces.empty() && body.find("a=T") != std::string::npos) break;
+    pieces.push_back(semicolon == std::string::npos ? 0 : body.size() - semicolon - 1);
+    if (body.find("m=0") != std::string::npos) break;
+    at = end;
+  }
+  return pieces;
+}
+
+// The last piece of a picture sent in pieces, at the edge where the payload
+// fills one piece exactly, and one base64 group either side of it: noise
+// fills more of the top cell row until its payload is that long; then the
+// picture's pieces must end its transmission and show it whole.
+TEST(KittyPainter, TheLastPieceEndsThePictureAtEitherSideOfAPiecesEdge) {
+  std::set<size_t> payload_sizes = {kGraphicsPayloadBytes - 4, kGraphicsPayloadBytes, kGraphicsPayloadBytes + 4};
+  GraphicsScreen screen;
+  uint32_t random = 7;
+  for (int filled = 0; filled < kScreenWidth * 13 && !payload_sizes.empty(); ++filled) {
+    random = random * 1103515245 + 12345;
+    screen.PlotPixel(filled % kScreenWidth, filled / kScreenWidth, random >> 16 & 0xFF);
+    KittyPainter painter;
+    painter.Reset(PixelLayoutFor(40, 16, 8, 16));
+    const std::string stream = painter.Paint(screen);
+    const std::vector<size_t> pieces = FirstTransmissionPieces(stream);
+    size_t total = 0;
+    for (const size_t piece : pieces) total += piece;
+    if (payload_sizes.erase(total) == 0) continue;
+    EXPECT_EQ(pieces.size(), total > kGraphicsPayloadBytes ? 2u : 1u) << total;
+    Terminal terminal{40, 16, 8, 16};
+    terminal.Show(stream);
+    EXPECT_EQ(WrongPixels(terminal, painter.Layout(), screen), 0) << total;
+  }
+  EXPECT_TRUE(payload_sizes.empty()) << "no screen found with a payload of " << *payload_sizes.begin() << " bytes";
+}
+
 TEST(KittyPainter, AChangeInAFewRowsSendsOnlyTheirCellRowsAgain) {
   GraphicsScreen screen;
   screen.SetPaletteEntry(7, 63, 32, 5);

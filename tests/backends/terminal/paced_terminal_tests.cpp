@@ -226,23 +226,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, PacedTerminalEnd,
                                            EndCase{"WhileTheEffectsDraw", 7'300'000}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The text show written to no terminal: nothing is shown until the end, so
-// it sleeps about once a second, each time the whole time run ahead, and End
-// from its keys still ends it at once.
-TEST(PacedPlain, TheTextShowSleepsAboutOnceASecondAndEndEndsItAtOnce) {
+// The text show with no terminal: nothing could show it, so it ends as it
+// begins, before a sleep or a key, as the graphics show does.
+TEST(PacedPlain, TheTextShowEndsAsItBegins) {
   int keys[2];
   ASSERT_EQ(pipe(keys), 0);
   StartLine(keys[0], 30 * kSecondUs);
-  line.end_at_wall_us = 5'500'000;
-  line.type_end = [&keys] { ASSERT_EQ(write(keys[1], "\x1b[F", 3), 3); };
   {
     PlainBackend backend(keys[0], -1, kFakeClock);
     Pc pc{backend, Clock{}, Files{"."}, ""};
-    const int64_t ended_at_wall_us = RunShow(pc, RunTextShow);
-    ExpectWholeSleepsAtMostOneAFrame(kTextFrameUs);
-    EXPECT_LE(line.sleeps.size(), 5u + 2u);
-    ASSERT_GE(ended_at_wall_us, 0) << "the show did not end";
-    EXPECT_LE(ended_at_wall_us - 5'500'000, kTextFrameUs);
+    Program program{pc};
+    int exit_code = -1;
+    try {
+      RunTextShow(program);
+    } catch (const ProgramEnded& ended) {
+      exit_code = ended.exit_code;
+    } catch (const RunOver&) {
+    }
+    EXPECT_EQ(exit_code, kExitNoDisplay);
+    EXPECT_TRUE(line.sleeps.empty());
+    EXPECT_EQ(pc.clock.ProgramUs(), 0);
   }
   close(keys[0]);
   close(keys[1]);

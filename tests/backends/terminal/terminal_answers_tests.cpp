@@ -45,5 +45,12 @@ TEST(TerminalAnswerParsing, ReadsKittyGraphicsSixelAndTheCellSizeFromTheAnswers)
   }
 }
 
+// The question as the terminal gets it, byte for byte: the device
+// attributes last, and the graphics query only where it is asked.
+TEST(TerminalQuestion, CarriesTheGraphicsQueryOnlyWhenAsked) {
+  EXPECT_EQ(TerminalQuestion(true), "\x1b[6n\x1b[16t\x1b_Gi=4000,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[c");
+  EXPECT_EQ(TerminalQuestion(false), "\x1b[6n\x1b[16t\x1b[c");
+}
+
 }  // namespace
 }  // namespace kelpo

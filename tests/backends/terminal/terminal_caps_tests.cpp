@@ -55,6 +55,35 @@ INSTANTIATE_TEST_SUITE_P(
         CapsCase{"unknown_entry", "no-such-terminal-here", nullptr, true, D::kAnsi16, true}),
     [](const testing::TestParamInfo<CapsCase>& info) { return std::string(info.param.name); });
 
+struct MultiplexerCase {
+  const char* name;
+  const char* term;
+  const char* multiplexer_session;  // TMUX or STY
+  bool asks_graphics;
+};
+
+class GraphicsQueryTable : public testing::TestWithParam<MultiplexerCase> {};
+
+// Inside tmux or screen the kitty graphics query is not sent: they keep it
+// for themselves (tmux as the pane's title); a terminal of their own, named
+// by TERM or by their session variable alike, is what tells.
+TEST_P(GraphicsQueryTable, IsLeftOutInsideAMultiplexer) {
+  const MultiplexerCase& c = GetParam();
+  EXPECT_EQ(ReadTerminalCaps(c.term, nullptr, c.multiplexer_session).asks_graphics, c.asks_graphics);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, GraphicsQueryTable,
+    testing::Values(MultiplexerCase{"xterm", "xterm-256color", nullptr, true},
+                    MultiplexerCase{"kitty", "xterm-kitty", nullptr, true},
+                    MultiplexerCase{"empty_session_variable", "xterm-256color", "", true},
+                    MultiplexerCase{"tmux_by_its_variable", "xterm-256color", "/tmp/tmux-0/default,42,0", false},
+                    MultiplexerCase{"screen_by_its_variable", "xterm", "1234.pts-0.host", false},
+                    MultiplexerCase{"tmux_by_term", "tmux-256color", nullptr, false},
+                    MultiplexerCase{"screen_by_term", "screen", nullptr, false},
+                    MultiplexerCase{"screen_256_by_term", "screen.xterm-256color", nullptr, false}),
+    [](const testing::TestParamInfo<MultiplexerCase>& info) { return std::string(info.param.name); });
+
 // The xterm palette as xterm documents it: the cube's levels 0, 95, 135,
 // 175, 215, 255 and the grey ramp 8, 18, ... 238.
 TEST(TerminalColours, TheNearestOfTheXtermCubeAndGreyRamp) {

@@ -520,6 +520,40 @@ if command -v Xvfb >/dev/null; then
   wait "$xvfb_pid" 2>/dev/null
 fi
 
+# --- The pane's title: the start-up question leaves no mark on it ---
+# tmux takes a control string it does not pass on for the pane's title.
+for run in "-? n" "-T End"; do
+  switches=${run% *}
+  start_case
+  title_before=$(flag pane_title)
+  run_kelpo "$switches"
+  wait_for_raw_mode
+  sleep 0.5
+  keys "${run#* }"
+  check_ending "title: $switches ends" 0
+  title_after=$(flag pane_title)
+  if [ "$title_after" = "$title_before" ]; then
+    pass "title: $switches leaves the pane's title as it was"
+  else
+    fail "title: $switches changed the pane's title from '$title_before' to '$title_after'"
+  fi
+done
+
+# --- The screens' plain copy to a full disk: said, and a failure ---
+start_case
+run_kelpo "-? > /dev/full"
+if wait_for_text "More? No, Yes"; then
+  keys n
+  check_ending "full disk: the help on the terminal, then exit code 74" 74
+  if screen | grep -qF "KELPO.EXE: standard output: No space left on device"; then
+    pass "full disk: the failure said on the terminal"
+  else
+    fail "full disk: no word of the failure"
+  fi
+else
+  fail "full disk: the help not shown on the terminal"
+fi
+
 # --- No terminal at all (setsid), stdin at its end: nothing waits for ever ---
 tmux -L "$socket" kill-server 2>/dev/null
 rm -rf "$work/run"
