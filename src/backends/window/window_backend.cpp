@@ -470,6 +470,7 @@ std::unique_ptr<Backend> TryOpenWindowBackend(std::unique_ptr<Backend>& terminal
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   NameApplicationForDesktop();
+  QuietXErrors();
   if (InitVideoWithoutComposeTable() != 0) return nullptr;
   const char* driver = SDL_GetCurrentVideoDriver();
   if (driver == nullptr || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0)) {
@@ -489,6 +490,7 @@ std::unique_ptr<Backend> OpenSaverWindowBackend(uintptr_t window_id) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // The saver names an X window.
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  QuietXErrors();
   if (InitVideoWithoutComposeTable() != 0) return nullptr;
   auto backend = std::make_unique<WindowBackend>(nullptr, true);
   if (!backend->AdoptWindow(window_id)) return nullptr;

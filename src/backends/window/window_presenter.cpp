@@ -69,7 +69,10 @@ bool WindowPresenter::Adopt(uintptr_t window_id) {
   window_ = SDL_CreateWindowFrom(reinterpret_cast<const void*>(window_id));
   invalid_ = true;
   if (window_ == nullptr) return false;
-  WatchAdoptedWindow(window_);
+  if (!WatchAdoptedWindow(window_)) {
+    Close();
+    return false;
+  }
   // On X11 the screen saver's window too gets the memory shared with the
   // server.
   if (const std::optional<X11Window> x11 = X11WindowOf(window_)) {

@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# The real KELPO.EXE when the display is not what it should be, on virtual
+# X displays (Xvfb) of the test's own:
+#   - a screen saver's window id that names no window: exit code 69 and one
+#     line of the program's own, none of Xlib's error text
+#   - DISPLAY naming a server that is gone, and no Wayland: a line of the
+#     program's own says why there is no window (in the terminal, where the
+#     show is then drawn, and with no terminal, exit code 69), none of the
+#     display libraries' own text
+#   - the X server frozen (SIGSTOP) under the running show: End and Ctrl+C
+#     typed in the terminal still end it
+#
+#   bash kelpo_display_trouble.sh PROGRAM_FOLDER
+set -uo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../virtual_display.sh"
+
+program_dir=$(realpath "$1")
+work=$(mktemp -d)
+socket="kelpo-trouble-$$"
+xvfb_pid=
+frozen_pid=
+failures=0
+
+cleanup() {
+  tmux -L "$socket" kill-server 2>/dev/null
+  # A stopped server would never see its TERM.
+  [ -n "$frozen_pid" ] && kill -CONT "$frozen_pid" 2>/dev/null && kill "$frozen_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+start_virtual_display 1024x768x24 "$work/xvfb.log" || exit 1
+
+folder() {
+  cp -r "$program_dir" "$work/$1"
+  echo "$work/$1"
+}
+
+# KELPO.EXE in a terminal (tmux), stderr into a file of the case's folder;
+# the pane shows its exit code after it. A second argument goes into its
+# environment.
+start_in_terminal() {
+  tmux -L "$socket" kill-server 2>/dev/null
+  tmux -L "$socket" new-session -d -x 100 -y 30 -c "$1" \
+    "${2:-} ./KELPO.EXE 2>stderr; echo \"exit code \$?\"; sleep 600"
+}
+pane() { tmux -L "$socket" capture-pane -p; }
+# Waits up to $2 s (10 unless told) for the pane to show a text.
+wait_pane() {
+  for _ in $(seq $((${2:-10} * 10))); do
+    pane | grep -q -- "$1" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# The lines of a file that are not the program's own.
+foreign_lines() { grep -v '^KELPO.EXE: ' "$1"; }
+
+# --- A saver's window that is no window -----------------------------------
+for id in 1 0x7ffffff0; do
+  dir=$(folder "saver-$id")
+  (cd "$dir" && XSCREENSAVER_WINDOW=$id timeout 20 ./KELPO.EXE </dev/null >stdout 2>stderr)
+  code=$?
+  [ "$code" = 69 ] || fail "XSCREENSAVER_WINDOW=$id: exit code $code, not 69"
+  [ "$(wc -l <"$dir/stderr")" = 1 ] || fail "XSCREENSAVER_WINDOW=$id: not one line on stderr: $(head -c 500 "$dir/stderr")"
+  grep -q "^KELPO.EXE: .*XSCREENSAVER_WINDOW" "$dir/stderr" ||
+    fail "XSCREENSAVER_WINDOW=$id: no line of the program's own: $(head -c 500 "$dir/stderr")"
+done
+
+# --- A display that is gone, and no Wayland -------------------------------
+# A server started and ended, so that its number names none.
+exec {gone_fd}<> <(:)
+Xvfb -displayfd "$gone_fd" -screen 0 640x480x24 -nolisten tcp -noreset >"$work/xvfb-gone.log" 2>&1 &
+gone_pid=$!
+read -r -t 10 -u "$gone_fd" gone_display || fail "the display to end did not start"
+exec {gone_fd}>&-
+kill "$gone_pid"
+wait "$gone_pid" 2>/dev/null
+no_wayland="env -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR DISPLAY=:$gone_display"
+
+dir=$(folder gone-terminal)
+start_in_terminal "$dir" "$no_wayland"
+# The show is drawn in the terminal; End ends it there.
+sleep 3
+tmux -L "$socket" send-keys End
+wait_pane "exit code 0" || fail "display gone: the show in the terminal did not end with exit code 0"
+grep -q "^KELPO.EXE: .*:$gone_display" "$dir/stderr" ||
+  fail "display gone: no line of the program's own names the display: $(head -c 500 "$dir/stderr")"
+[ -z "$(foreign_lines "$dir/stderr")" ] || fail "display gone: the libraries' own text: $(foreign_lines "$dir/stderr" | head -c 500)"
+
+dir=$(folder gone-no-terminal)
+(cd "$dir" && $no_wayland timeout 20 ./KELPO.EXE </dev/null >stdout 2>stderr)
+code=$?
+[ "$code" = 69 ] || fail "display gone, no terminal: exit code $code, not 69"
+grep -q "^KELPO.EXE: .*:$gone_display" "$dir/stderr" ||
+  fail "display gone, no terminal: no line of the program's own names the display: $(head -c 500 "$dir/stderr")"
+[ -z "$(foreign_lines "$dir/stderr")" ] ||
+  fail "display gone, no terminal: the libraries' own text: $(foreign_lines "$dir/stderr" | head -c 500)"
+
+# --- The X server frozen under the show -----------------------------------
+# Each key on a server of its own, stopped two seconds into the show (the
+# titles) and left stopped: the key typed in the terminal must end the show
+# all the same.
+for key in End C-c; do
+  exec {frozen_fd}<> <(:)
+  Xvfb -displayfd "$frozen_fd" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb-frozen.log" 2>&1 &
+  frozen_pid=$!
+  if ! read -r -t 10 -u "$frozen_fd" frozen_display; then
+    fail "the display to freeze did not start"
+    continue
+  fi
+  exec {frozen_fd}>&-
+  dir=$(folder "frozen-$key")
+  start_in_terminal "$dir" "DISPLAY=:$frozen_display ASAN_OPTIONS=detect_leaks=0"
+  if DISPLAY=":$frozen_display" wait_window '^KELPO$' >/dev/null; then
+    sleep 2
+    kill -STOP "$frozen_pid"
+    sleep 2
+    tmux -L "$socket" send-keys "$key"
+    [ "$key" = End ] && expected=0 || expected=130
+    wait_pane "exit code $expected" 10 || fail "the server frozen: $key typed in the terminal did not end the show"
+  else
+    fail "no window opened on the display to freeze"
+  fi
+  tmux -L "$socket" kill-server 2>/dev/null
+  kill -CONT "$frozen_pid"
+  kill "$frozen_pid"
+  wait "$frozen_pid" 2>/dev/null
+  frozen_pid=
+done
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures check(s) failed" >&2
+  exit 1
+fi
+echo "all display trouble checks passed"
