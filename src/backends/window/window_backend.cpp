@@ -95,7 +95,7 @@ class WindowBackend : public Backend, private PacedDisplay {
     // Xlib ends the process when a second connection finds it gone).
     if (watch_.Lost()) return;
     presenter_.Close();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!presenter_.Abandoned()) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
   bool HasTerminal() const { return terminal_ != nullptr; }

@@ -9,6 +9,7 @@
 #include "backends/window/desktop_fullscreen.h"
 #include "backends/window/window_identity.h"
 #include "backends/window/x11_window.h"
+#include "backends/window/x_server_answers.h"
 
 namespace kelpo {
 
@@ -29,6 +30,10 @@ bool AllBlack(const uint32_t* screen_rgb, PixelSize screen, const PixelRect& are
 
 bool WindowPresenter::Open() {
   if (window_ != nullptr) return true;
+  if (abandoned_) {
+    SDL_SetError("the display does not answer");
+    return false;
+  }
   SDL_Rect usable{0, 0, 960, 720};
   SDL_GetDisplayUsableBounds(0, &usable);
   const PixelSize size = StartWindowSize({usable.w, usable.h});
@@ -83,6 +88,14 @@ bool WindowPresenter::Adopt(uintptr_t window_id) {
 }
 
 void WindowPresenter::Close() {
+  // Closing waits for the server's answers: one that does not answer (a
+  // stopped server) is left as it is, so that the program can end.
+  if (window_ != nullptr && x_display_ != nullptr &&
+      !XServerAnswers(static_cast<Display*>(x_display_)).HandledAll(kServerAnswerWaitMs)) {
+    abandoned_ = true;
+    Abandon();
+    return;
+  }
   shm_canvas_.Free();
   wayland_canvas_.Free();
   wayland_ = false;
@@ -274,10 +287,7 @@ bool WindowPresenter::PaintCanvas(const uint32_t* screen_rgb, PixelSize screen,
 }
 
 bool WindowPresenter::HandOver() {
-  if (shm_canvas_.Ready()) {
-    shm_canvas_.Put();
-    return true;
-  }
+  if (shm_canvas_.Ready()) return shm_canvas_.Put();
   if (wayland_) return wayland_canvas_.Put(rects_);
   if (clear_window_) {
     XClearWindow(static_cast<Display*>(x_display_), x_window_);

@@ -46,6 +46,9 @@ class WindowPresenter {
   void Close();
   bool IsOpen() const { return window_ != nullptr; }
   SDL_Window* Window() const { return window_; }
+  // Whether a window was let go of because its display did not answer:
+  // the display is not spoken to again.
+  bool Abandoned() const { return abandoned_; }
   // The display went away: the window is let go without a word to it.
   void Abandon() {
     shm_canvas_.Forget();
@@ -138,6 +141,7 @@ class WindowPresenter {
   bool clear_window_ = false;
   // Painted since the last Present.
   bool painted_ = false;
+  bool abandoned_ = false;
 };
 
 }  // namespace kelpo

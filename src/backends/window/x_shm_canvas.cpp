@@ -96,6 +96,7 @@ bool XShmCanvas::Make(SDL_Window* window, PixelSize size) {
   gc_ = XCreateGC(display, window_, GCForeground | GCGraphicsExposures, &values);
   pixels_ = static_cast<uint32_t*>(memory);
   ring_ = StagingRing(capacity);
+  answers_.emplace(display);
   depth_ = attributes.depth;
   shifts_ = shifts;
   size_ = size;
@@ -126,21 +127,55 @@ void XShmCanvas::Release(bool tell_server) {
   parts_.clear();
   black_ = false;
   populated_ = false;
+  answers_.reset();
+  stalled_ = false;
+  dropped_ = false;
 }
 
 void XShmCanvas::Black() { black_ = true; }
 
 WindowPixels XShmCanvas::Stage(PixelRect rect) {
+  if (stalled_ && answers_->HandledAll(0)) {
+    // It has read all it was handed: the memory is free from its start.
+    stalled_ = false;
+    ring_ = StagingRing(ring_.CapacityPixels());
+    parts_.clear();
+  }
+  if (stalled_) {
+    dropped_ = true;
+    return {};
+  }
   const size_t need = static_cast<size_t>(rect.width) * static_cast<size_t>(rect.height);
   if (need > ring_.CapacityPixels()) return {};
   const StagingRing::Room room = ring_.Take(need);
   if (room.before == StagingRing::Before::kHandOverAndRead) Send();
-  if (room.before != StagingRing::Before::kNothing) XSync(static_cast<Display*>(display_), False);
+  if (room.before != StagingRing::Before::kNothing && !answers_->HandledAll(kServerAnswerWaitMs)) {
+    stalled_ = true;
+  }
+  if (stalled_) {
+    // The server may still read any part of the memory: nothing is
+    // painted into it until it answers, and this frame is not shown.
+    dropped_ = true;
+    return {};
+  }
   parts_.push_back({rect, room.offset_pixels});
   return {pixels_ + room.offset_pixels, rect.width, rect.x, rect.y};
 }
 
-void XShmCanvas::Put() {
+bool XShmCanvas::Put() {
+  // A server that does not read what it was sent would hold the program
+  // at the flush: the frame is not shown, and the memory waits for the
+  // server's answer before it is painted again.
+  if (!dropped_ && !answers_->CanSend()) {
+    dropped_ = true;
+    stalled_ = true;
+  }
+  if (dropped_) {
+    dropped_ = false;
+    parts_.clear();
+    black_ = false;
+    return false;
+  }
   Send();
   ring_.HandedOver();
   if (!populated_) {
@@ -151,6 +186,7 @@ void XShmCanvas::Put() {
     populated_ = true;
     madvise(pixels_, ring_.CapacityPixels() * sizeof(uint32_t), MADV_POPULATE_WRITE);
   }
+  return true;
 }
 
 void XShmCanvas::Send() {

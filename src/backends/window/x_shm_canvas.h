@@ -18,11 +18,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "backends/window/picture_fit.h"
 #include "backends/window/sharp_scaler.h"
 #include "backends/window/staging_ring.h"
+#include "backends/window/x_server_answers.h"
 
 namespace kelpo {
 
@@ -52,8 +54,10 @@ class XShmCanvas {
   // handed to the window by the next Put; a frame may be staged before its
   // time.
   WindowPixels Stage(PixelRect rect);
-  // Hands every rectangle staged since the last Put to the window.
-  void Put();
+  // Hands every rectangle staged since the last Put to the window; false
+  // when the frame was not shown, the server not keeping up (the whole
+  // picture is then staged anew for the next).
+  bool Put();
 
  private:
   void Release(bool tell_server);
@@ -83,6 +87,12 @@ class XShmCanvas {
   bool black_ = false;
   // Whether the memory's pages were all taken.
   bool populated_ = false;
+  std::optional<XServerAnswers> answers_;
+  // The server has not answered whether it read what it was handed: the
+  // memory is not painted again until it does.
+  bool stalled_ = false;
+  // A rectangle of this frame found no room: the frame is not shown.
+  bool dropped_ = false;
 };
 
 }  // namespace kelpo
