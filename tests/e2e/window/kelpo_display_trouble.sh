@@ -16,13 +16,15 @@ source "$(dirname "${BASH_SOURCE[0]}")/../virtual_display.sh"
 
 program_dir=$(realpath "$1")
 work=$(mktemp -d)
-socket="kelpo-trouble-$$"
+# Each case has its own tmux server, so that one ending cannot race the next.
+cases=0
+socket=
 xvfb_pid=
 frozen_pid=
 failures=0
 
 cleanup() {
-  tmux -L "$socket" kill-server 2>/dev/null
+  for n in $(seq "$cases"); do tmux -L "kelpo-trouble-$$-$n" kill-server 2>/dev/null; done
   # A stopped server would never see its TERM.
   [ -n "$frozen_pid" ] && kill -CONT "$frozen_pid" 2>/dev/null && kill "$frozen_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
@@ -47,7 +49,9 @@ folder() {
 # the pane shows its exit code after it. A second argument goes into its
 # environment.
 start_in_terminal() {
-  tmux -L "$socket" kill-server 2>/dev/null
+  [ -n "$socket" ] && tmux -L "$socket" kill-server 2>/dev/null
+  cases=$((cases + 1))
+  socket="kelpo-trouble-$$-$cases"
   tmux -L "$socket" new-session -d -x 100 -y 30 -c "$1" \
     "${2:-} ./KELPO.EXE 2>stderr; echo \"exit code \$?\"; sleep 600"
 }
@@ -76,14 +80,14 @@ for id in 1 0x7ffffff0; do
 done
 
 # --- A display that is gone, and no Wayland -------------------------------
-# A server started and ended, so that its number names none.
-exec {gone_fd}<> <(:)
-Xvfb -displayfd "$gone_fd" -screen 0 640x480x24 -nolisten tcp -noreset >"$work/xvfb-gone.log" 2>&1 &
-gone_pid=$!
-read -r -t 10 -u "$gone_fd" gone_display || fail "the display to end did not start"
-exec {gone_fd}>&-
-kill "$gone_pid"
-wait "$gone_pid" 2>/dev/null
+# A display number that names no server: far above those Xvfb takes (the
+# lowest free), where a number freed by a server that ended could be taken
+# at once by another run on the same machine.
+gone_display=
+for n in $(seq 64000 64100); do
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { gone_display=$n; break; }
+done
+[ -n "$gone_display" ] || fail "no display number is free"
 no_wayland="env -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR DISPLAY=:$gone_display"
 
 dir=$(folder gone-terminal)
@@ -106,9 +110,10 @@ grep -q "^KELPO.EXE: .*:$gone_display" "$dir/stderr" ||
   fail "display gone, no terminal: the libraries' own text: $(foreign_lines "$dir/stderr" | head -c 500)"
 
 # --- The X server frozen under the show -----------------------------------
-# Each key on a server of its own, stopped two seconds into the show (the
-# titles) and left stopped: the key typed in the terminal must end the show
-# all the same.
+# Each key on a server of its own, stopped seven seconds into the show
+# (past the titles, into the effects, whose changes fill the window's shared
+# memory about once a second) and left stopped: the key typed in the
+# terminal must end the show all the same.
 for key in End C-c; do
   exec {frozen_fd}<> <(:)
   Xvfb -displayfd "$frozen_fd" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb-frozen.log" 2>&1 &
@@ -121,14 +126,14 @@ for key in End C-c; do
   dir=$(folder "frozen-$key")
   start_in_terminal "$dir" "DISPLAY=:$frozen_display ASAN_OPTIONS=detect_leaks=0"
   if DISPLAY=":$frozen_display" wait_window '^KELPO$' >/dev/null; then
-    sleep 2
+    sleep 7
     kill -STOP "$frozen_pid"
     sleep 2
     tmux -L "$socket" send-keys "$key"
     [ "$key" = End ] && expected=0 || expected=130
     wait_pane "exit code $expected" 10 || fail "the server frozen: $key typed in the terminal did not end the show"
   else
-    fail "no window opened on the display to freeze"
+    fail "no window opened on the display to freeze; the terminal: $(pane | sed '/^$/d' | head -c 500)"
   fi
   tmux -L "$socket" kill-server 2>/dev/null
   kill -CONT "$frozen_pid"
