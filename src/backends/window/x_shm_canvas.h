@@ -11,7 +11,9 @@
 // where rows of a whole window's canvas each lay on a page of their own.
 // Only when the memory is used up and begins again from the start does the
 // program wait for the server to have read what it handed over, about once
-// a second (see StagingRing).
+// a second (see StagingRing), and then a fifth of a second at most: a
+// server that does not answer (stopped) has its frames dropped until it
+// does, so that the program and its keys go on.
 #pragma once
 
 #include <SDL.h>
