@@ -9,11 +9,12 @@
 namespace kelpo {
 
 SurfaceCanvas::SurfaceCanvas(SDL_Window* window, bool server_blacks) : window_(window) {
+  const std::optional<X11Window> x11 = X11WindowOf(window);
+  if (!x11) return;
+  answers_.emplace(x11->display);
   if (!server_blacks) return;
-  if (const std::optional<X11Window> x11 = X11WindowOf(window)) {
-    x_display_ = x11->display;
-    x_window_ = x11->window;
-  }
+  x_display_ = x11->display;
+  x_window_ = x11->window;
 }
 
 std::optional<PixelSize> SurfaceCanvas::Prepare() {
@@ -29,6 +30,7 @@ std::optional<PixelSize> SurfaceCanvas::Prepare() {
 }
 
 bool SurfaceCanvas::Show(const std::vector<SDL_Rect>& rects) {
+  if (answers_ && !answers_->HandledAll(kServerAnswerWaitMs)) return false;
   if (clear_window_) {
     XClearWindow(x_display_, x_window_);
     XFlush(x_display_);

@@ -4,11 +4,11 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <vector>
 
 #include "backends/window/memory_canvas.h"
-
-struct _XDisplay;
+#include "backends/window/x_server_answers.h"
 
 namespace kelpo {
 
@@ -35,6 +35,9 @@ class SurfaceCanvas : public MemoryCanvas {
   // it where it has other pixels.
   SDL_Surface* surface_ = nullptr;
   SdlPtr<SDL_Surface> own_canvas_;
+  // On X11: whether the server keeps up. SDL's present waits for the
+  // server's answer, so a server that does not answer is not presented to.
+  std::optional<XServerAnswers> answers_;
   // Where the server blacks the window: its connection and the window, and
   // whether the picture shown anew waits for the window to be cleared.
   _XDisplay* x_display_ = nullptr;

@@ -113,17 +113,22 @@ grep -q "^KELPO.EXE: .*:$gone_display" "$dir/stderr" ||
 # Each key on a server of its own, stopped seven seconds into the show
 # (past the titles, into the effects, whose changes fill the window's shared
 # memory about once a second) and left stopped: the key typed in the
-# terminal must end the show all the same.
-for key in End C-c; do
+# terminal must end the show all the same. The last server shares no memory
+# with its clients, as one on another machine cannot: the picture then goes
+# through SDL's window surface.
+for case in "End" "C-c" "End -extension MIT-SHM"; do
+  read -r key server_options <<<"$case"
   exec {frozen_fd}<> <(:)
-  Xvfb -displayfd "$frozen_fd" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb-frozen.log" 2>&1 &
+  # shellcheck disable=SC2086
+  Xvfb -displayfd "$frozen_fd" -screen 0 1024x768x24 -nolisten tcp -noreset $server_options \
+    >"$work/xvfb-frozen.log" 2>&1 &
   frozen_pid=$!
   if ! read -r -t 10 -u "$frozen_fd" frozen_display; then
     fail "the display to freeze did not start"
     continue
   fi
   exec {frozen_fd}>&-
-  dir=$(folder "frozen-$key")
+  dir=$(folder "frozen-$key${server_options:+-no-shm}")
   start_in_terminal "$dir" "DISPLAY=:$frozen_display ASAN_OPTIONS=detect_leaks=0"
   if DISPLAY=":$frozen_display" wait_window '^KELPO$' >/dev/null; then
     sleep 7
@@ -131,7 +136,8 @@ for key in End C-c; do
     sleep 2
     tmux -L "$socket" send-keys "$key"
     [ "$key" = End ] && expected=0 || expected=130
-    wait_pane "exit code $expected" 10 || fail "the server frozen: $key typed in the terminal did not end the show"
+    wait_pane "exit code $expected" 10 ||
+      fail "the server ${server_options:+($server_options) }frozen: $key typed in the terminal did not end the show"
   else
     fail "no window opened on the display to freeze; the terminal: $(pane | sed '/^$/d' | head -c 500)"
   fi
