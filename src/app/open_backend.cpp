@@ -13,6 +13,7 @@
 #include "backends/terminal/user_terminal.h"
 #include "backends/window/window_backend.h"
 #include "pc/fd_io.h"
+#include "pc/pc.h"
 
 namespace kelpo {
 
@@ -33,6 +34,81 @@ std::optional<uintptr_t> SaverWindowId(const std::string& text) {
   return static_cast<uintptr_t>(id);
 }
 
+// A run started from a terminal, with a display: the graphics screen shows
+// in a window and the text screen (the help, the reports, the text show)
+// stays in the terminal, whose keys count as the window's own. Where no
+// window can be had, the terminal draws the graphics screen too, and a line
+// says why there is no window.
+class WindowBesideTerminal : public Backend {
+ public:
+  // terminal: the terminal's backend, or plain output when there is no
+  // terminal (then no window either: the graphics show ends there with a
+  // line of its own). window: nullptr when none can be had, why_no_window
+  // then saying why (empty: no display was named, nothing to say).
+  // terminal_draws_graphics: whether the terminal draws the graphics show
+  // in the window's place.
+  WindowBesideTerminal(std::unique_ptr<Backend> terminal, std::unique_ptr<GraphicsWindow> window,
+                       std::string why_no_window, bool terminal_draws_graphics);
+
+  void Poll(Pc& pc) override { Shows(pc).Poll(pc); }
+  void WaitForInput(Pc& pc, int64_t wait_us) override { Shows(pc).WaitForInput(pc, wait_us); }
+  void TextShowStarting(Pc& pc) override { Shows(pc).TextShowStarting(pc); }
+  void ModeChanged(Pc& pc) override;
+  void ProgramEnding(Pc& pc, int exit_code) override;
+
+ private:
+  Backend& Shows(const Pc& pc);
+
+  // Declared first so that the window, which takes the terminal's keys,
+  // goes first.
+  std::unique_ptr<Backend> terminal_;
+  std::unique_ptr<GraphicsWindow> window_;
+  std::string why_no_window_;
+  const bool terminal_draws_graphics_;
+};
+
+
+WindowBesideTerminal::WindowBesideTerminal(std::unique_ptr<Backend> terminal, std::unique_ptr<GraphicsWindow> window,
+                                           std::string why_no_window, bool terminal_draws_graphics)
+    : terminal_(std::move(terminal)),
+      window_(std::move(window)),
+      why_no_window_(std::move(why_no_window)),
+      terminal_draws_graphics_(terminal_draws_graphics) {}
+
+Backend& WindowBesideTerminal::Shows(const Pc& pc) {
+  if (window_ && pc.Mode() == DisplayMode::kGraphics) return *window_;
+  return *terminal_;
+}
+
+void WindowBesideTerminal::ModeChanged(Pc& pc) {
+  if (pc.Mode() == DisplayMode::kText) {
+    if (window_) window_->CloseWindow();
+    terminal_->ModeChanged(pc);
+    return;
+  }
+  // A window that cannot be opened is not tried again: the terminal draws
+  // the graphics screen from now on.
+  if (window_ && !window_->OpenWindow(why_no_window_)) window_.reset();
+  if (window_) {
+    window_->ModeChanged(pc);
+    return;
+  }
+  if (!why_no_window_.empty()) {
+    // The line stays on the terminal's main screen for after the show.
+    WriteAll(STDERR_FILENO, "KELPO.EXE: cannot open the window: " + why_no_window_ +
+                                (terminal_draws_graphics_ ? "; the show is drawn in the terminal\n" : "\n"));
+    why_no_window_.clear();
+  }
+  terminal_->ModeChanged(pc);
+}
+
+void WindowBesideTerminal::ProgramEnding(Pc& pc, int exit_code) {
+  // The terminal first: what the window says at its end (the display went
+  // away) stays on the terminal's main screen.
+  terminal_->ProgramEnding(pc, exit_code);
+  if (window_) window_->ProgramEnding(pc, exit_code);
+}
+
 }  // namespace
 
 std::unique_ptr<Backend> OpenUserBackend() {
@@ -49,23 +125,31 @@ std::unique_ptr<Backend> OpenUserBackend() {
     return saver;
   }
   const UserStreams streams = FindUserTerminal();
-  std::unique_ptr<Backend> terminal =
-      TerminalBackend::Open(streams.keys_fd, streams.screen_fd, streams.plain_copy_fd);
   // Started by a terminal multiplexer as its saver (the launcher says so):
   // the show stays in the terminal whatever display there is, and ends at
   // the first key.
   if (const char* terminal_saver = std::getenv("KELPO_TERMINAL_SAVER");
       terminal_saver != nullptr && *terminal_saver != '\0') {
+    std::unique_ptr<Backend> terminal =
+        TerminalBackend::Open(streams.keys_fd, streams.screen_fd, streams.plain_copy_fd);
     if (!terminal) {
       WriteAll(STDERR_FILENO, "KELPO.EXE: a terminal's saver needs a terminal to draw in\n");
       return nullptr;
     }
     return std::make_unique<TerminalSaver>(std::move(terminal));
   }
-  // The window takes the terminal along: the text screen goes back to it.
-  if (auto window = TryOpenWindowBackend(terminal)) return window;
-  if (terminal) return terminal;
-  return std::make_unique<PlainBackend>(streams.keys_fd);
+  std::string why_no_window;
+  if (std::unique_ptr<TerminalBackend> terminal =
+          TerminalBackend::Open(streams.keys_fd, streams.screen_fd, streams.plain_copy_fd)) {
+    std::unique_ptr<GraphicsWindow> window = OpenGraphicsWindow(*terminal, why_no_window);
+    if (!window && why_no_window.empty()) return terminal;
+    return std::make_unique<WindowBesideTerminal>(std::move(terminal), std::move(window), why_no_window, true);
+  }
+  // With no terminal the window shows the text screen too.
+  if (std::unique_ptr<Backend> window = OpenWindowBackend(why_no_window)) return window;
+  auto plain = std::make_unique<PlainBackend>(streams.keys_fd);
+  if (why_no_window.empty()) return plain;
+  return std::make_unique<WindowBesideTerminal>(std::move(plain), nullptr, why_no_window, false);
 }
 
 }  // namespace kelpo

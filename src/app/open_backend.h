@@ -1,6 +1,7 @@
-// Chooses how a real run is shown: a window when a display can be opened,
-// else the terminal (graphics drawn in it with half blocks), else plain
-// output when stdout is no terminal. A run that a screen saver starts (it
+// Chooses how a real run is shown: a window when a display can be opened
+// (beside the terminal it was started from, which keeps the text screen),
+// else the terminal (graphics drawn in it), else plain output when stdout
+// is no terminal. A run that a screen saver starts (it
 // names its window in XSCREENSAVER_WINDOW) draws into the saver's window, or
 // gets nullptr when that window cannot be used; one that a terminal
 // multiplexer starts as its saver (KELPO_TERMINAL_SAVER set, by the

@@ -32,19 +32,27 @@ class Backend {
   // The program ends: show the last screen as it stands and give back the
   // display (terminal state, window) as it was found.
   virtual void ProgramEnding(Pc& pc, int exit_code) = 0;
-  // Another backend shows the run (the window beside the terminal it was
-  // started from): take the keys that have come here, without waiting and
-  // without showing anything.
-  virtual void TakeKeys(Pc& /*pc*/) {}
-  // What the backend that shows the run sleeps on for TakeKeys: the
-  // descriptor whose input brings keys (-1: none can come), and whether the
-  // keys must also be looked for on a timer (part of a key sequence waits
-  // for the rest, or the keys come from nothing one can wait on).
-  struct KeysWatch {
+};
+
+// Keys that come in beside the backend that shows the run: the terminal a
+// window was started from, whose keys count as the window's own. The
+// backend that shows the run takes them and wakes its sleeps for them.
+class KeySource {
+ public:
+  virtual ~KeySource() = default;
+
+  // Takes the keys that have come, without waiting and without showing
+  // anything.
+  virtual void TakeKeys(Pc& pc) = 0;
+  // What to sleep on for TakeKeys: the descriptor whose input brings keys
+  // (-1: none can come), and whether the keys must also be looked for on a
+  // timer (part of a key sequence waits for the rest, or the keys come from
+  // nothing one can wait on).
+  struct Watch {
     int fd = -1;
     bool timed = true;
   };
-  virtual KeysWatch WatchKeys() const { return {}; }
+  virtual Watch WatchKeys() const = 0;
 };
 
 }  // namespace kelpo

@@ -34,7 +34,7 @@
 
 namespace kelpo {
 
-class TerminalBackend : public Backend, private PacedDisplay {
+class TerminalBackend : public Backend, public KeySource, private PacedDisplay {
  public:
   // Takes over the terminal on in_fd/out_fd; nullptr when it is no terminal
   // or one that cannot place its cursor. With plain_copy_fd, each screen
@@ -47,7 +47,7 @@ class TerminalBackend : public Backend, private PacedDisplay {
   void ModeChanged(Pc& pc) override;
   void ProgramEnding(Pc& pc, int exit_code) override;
   void TakeKeys(Pc& pc) override;
-  KeysWatch WatchKeys() const override { return {input_.WatchedFd(), input_.Pending()}; }
+  Watch WatchKeys() const override { return {input_.WatchedFd(), input_.Pending()}; }
 
  private:
   enum class Layout {

@@ -9,7 +9,8 @@ namespace kelpo {
 
 // Asks the display to tell of the window's resizes and uncovered parts, on
 // top of what its owner and SDL already listen for; SDL then reports them
-// as for a window of its own.
-void WatchAdoptedWindow(SDL_Window* window);
+// as for a window of its own. False when the id SDL was given names no
+// window (SDL takes any id without a word).
+bool WatchAdoptedWindow(SDL_Window* window);
 
 }  // namespace kelpo

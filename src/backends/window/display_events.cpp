@@ -34,7 +34,7 @@ void DisplayEvents::Watch(SDL_Window* window) {
 bool DisplayEvents::Wait(int64_t wait_us, int keys_fd) {
   const int wait_ms = static_cast<int>(std::max<int64_t>((wait_us + 999) / 1000, 1));
   if (display_ == nullptr) return SDL_WaitEventTimeout(nullptr, wait_ms) != 0;
-  auto* display = static_cast<Display*>(display_);
+  Display* display = display_;
   // What SDL asked of the server since it last flushed goes out first; the
   // flush also reads what has come, which must not be slept through.
   XFlush(display);
@@ -49,7 +49,7 @@ bool DisplayEvents::Wait(int64_t wait_us, int keys_fd) {
 
 bool DisplayEvents::ShouldPump(int64_t now_us) {
   if (display_ == nullptr) return true;
-  auto* display = static_cast<Display*>(display_);
+  Display* display = display_;
   if (looked_) {
     read_us_ = now_us;
     looked_ = false;

@@ -11,6 +11,9 @@
 
 #include <cstdint>
 
+// Xlib's Display, named so that this header needs no Xlib.
+struct _XDisplay;
+
 namespace kelpo {
 
 class DisplayEvents {
@@ -32,8 +35,7 @@ class DisplayEvents {
   bool ShouldPump(int64_t now_us);
 
  private:
-  // Xlib's Display, kept as void* so that this header needs no Xlib.
-  void* display_ = nullptr;
+  _XDisplay* display_ = nullptr;
   int fd_ = -1;
   // The last sleep ended because the connection brought something.
   bool woken_ = false;

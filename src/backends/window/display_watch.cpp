@@ -26,12 +26,18 @@ int IgnoreXError(Display* /*display*/, XErrorEvent* /*error*/) { return 0; }
 
 }  // namespace
 
+void QuietXErrors() {
+  XSetIOErrorHandler(QuietIoError);
+  XSetErrorHandler(IgnoreXError);
+}
+
 void DisplayWatch::Watch(SDL_Window* window) {
   const std::optional<X11Window> x11 = X11WindowOf(window);
   if (!x11) return;
-  XSetIOErrorHandler(QuietIoError);
+  // SDL put a handler of its own in place of the one above as it opened
+  // the display.
+  QuietXErrors();
   XSetIOErrorExitHandler(x11->display, MarkLost, &lost_);
-  XSetErrorHandler(IgnoreXError);
   x_window_ = x11->window;
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }

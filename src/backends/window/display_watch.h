@@ -9,6 +9,12 @@
 
 namespace kelpo {
 
+// Xlib's handlers of X errors and of a broken connection print their own
+// text and end the process. Before the first request to an X server (SDL
+// opening its video), quiet ones take their place, so that a window that
+// names none, or goes away, is told in a line of the program's own.
+void QuietXErrors();
+
 class DisplayWatch {
  public:
   DisplayWatch() = default;

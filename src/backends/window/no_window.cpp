@@ -4,9 +4,11 @@
 
 namespace kelpo {
 
-std::unique_ptr<Backend> TryOpenWindowBackend(std::unique_ptr<Backend>& /*terminal*/) {
+std::unique_ptr<GraphicsWindow> OpenGraphicsWindow(KeySource& /*terminal_keys*/, std::string& /*why*/) {
   return nullptr;
 }
+
+std::unique_ptr<Backend> OpenWindowBackend(std::string& /*why*/) { return nullptr; }
 
 std::unique_ptr<Backend> OpenSaverWindowBackend(uintptr_t /*window_id*/) { return nullptr; }
 

@@ -39,13 +39,28 @@ bool WaylandCanvas::Connect(wl_display* display) {
   return shm_ != nullptr;
 }
 
-SDL_Surface* WaylandCanvas::Make(SDL_Window* window, PixelSize size) {
-  if (canvas_ != nullptr && size == size_) return canvas_;
+std::unique_ptr<WaylandCanvas> WaylandCanvas::For(SDL_Window* window) {
+  std::unique_ptr<WaylandCanvas> canvas(new WaylandCanvas(window));
+  if (canvas->Make() == nullptr) return nullptr;
+  return canvas;
+}
+
+std::optional<PixelSize> WaylandCanvas::Prepare() {
+  // Tried again at the next present.
+  SDL_Surface* canvas = Make();
+  if (canvas == nullptr) return std::nullopt;
+  return PaintInto(canvas);
+}
+
+SDL_Surface* WaylandCanvas::Make() {
+  PixelSize size;
+  SDL_GetWindowSize(window_, &size.width, &size.height);
+  if (canvas_ && size == size_) return canvas_.get();
   DropBuffers(true);
   if (size.width <= 0 || size.height <= 0) return nullptr;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_WAYLAND) return nullptr;
+  if (SDL_GetWindowWMInfo(window_, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_WAYLAND) return nullptr;
   if (!Connect(info.info.wl.display)) return nullptr;
   surface_ = info.info.wl.surface;
 
@@ -74,14 +89,14 @@ SDL_Surface* WaylandCanvas::Make(SDL_Window* window, PixelSize size) {
     wl_buffer_add_listener(b.buffer, &kBufferListener, this);
   }
   wl_shm_pool_destroy(pool);
-  canvas_ = SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_XRGB8888);
-  if (canvas_ == nullptr) {
+  canvas_.reset(SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_XRGB8888));
+  if (!canvas_) {
     DropBuffers(true);
     return nullptr;
   }
   turns_.emplace(static_cast<int>(buffers_.size()), size);
   size_ = size;
-  return canvas_;
+  return canvas_.get();
 }
 
 void WaylandCanvas::Released(wl_buffer* buffer) {
@@ -106,7 +121,7 @@ int WaylandCanvas::FreeBuffer() {
   return free();
 }
 
-bool WaylandCanvas::Put(const std::vector<SDL_Rect>& rects) {
+bool WaylandCanvas::Show(const std::vector<SDL_Rect>& rects) {
   const int i = FreeBuffer();
   if (i < 0) return false;
   Buffer& b = buffers_[static_cast<size_t>(i)];
@@ -138,8 +153,7 @@ void WaylandCanvas::DropBuffers(bool tell_compositor) {
   if (memory_ != nullptr) munmap(memory_, memory_bytes_);
   memory_ = nullptr;
   memory_bytes_ = 0;
-  if (canvas_ != nullptr) SDL_FreeSurface(canvas_);
-  canvas_ = nullptr;
+  canvas_.reset();
   turns_.reset();
   surface_ = nullptr;
   size_ = {};

@@ -15,10 +15,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "backends/window/buffer_turns.h"
+#include "backends/window/memory_canvas.h"
 #include "picture/picture_fit.h"
 
 struct wl_buffer;
@@ -29,29 +31,31 @@ struct wl_surface;
 
 namespace kelpo {
 
-class WaylandCanvas {
+class WaylandCanvas : public MemoryCanvas {
  public:
-  WaylandCanvas() = default;
+  // The canvas for the Wayland surface behind window; nullptr where none
+  // can be had (not Wayland, no shared memory).
+  static std::unique_ptr<WaylandCanvas> For(SDL_Window* window);
   WaylandCanvas(const WaylandCanvas&) = delete;
   WaylandCanvas& operator=(const WaylandCanvas&) = delete;
-  ~WaylandCanvas() { Free(); }
+  ~WaylandCanvas() override { Free(); }
 
-  // A canvas of 32-bit pixels of size for the Wayland surface behind
-  // window, kept while the size stays; nullptr where none can be had (not
-  // Wayland, no shared memory).
-  SDL_Surface* Make(SDL_Window* window, PixelSize size);
-  SDL_Surface* Canvas() const { return canvas_; }
-  void Free();
-  // The display went away: let go with no word to it.
-  void Forget();
-  // Shows the canvas with the rectangles changed; false when the
-  // compositor holds every buffer still, and so nothing was shown.
-  bool Put(const std::vector<SDL_Rect>& rects);
+  std::optional<PixelSize> Prepare() override;
+  void Forget() override;
 
   // Called by the compositor's release of a buffer.
   void Released(wl_buffer* buffer);
 
  private:
+  explicit WaylandCanvas(SDL_Window* window) : window_(window) {}
+  // A canvas of 32-bit pixels of the window's size, kept while the size
+  // stays; nullptr where none can be had.
+  SDL_Surface* Make();
+  void Free();
+  // Shows the canvas with the rectangles changed; false when the
+  // compositor holds every buffer still, and so nothing was shown.
+  bool Show(const std::vector<SDL_Rect>& rects) override;
+
   struct Buffer {
     wl_buffer* buffer = nullptr;
     uint32_t* pixels = nullptr;
@@ -64,6 +68,7 @@ class WaylandCanvas {
   int FreeBuffer();
   void DropBuffers(bool tell_compositor);
 
+  SDL_Window* window_;
   wl_display* display_ = nullptr;
   wl_surface* surface_ = nullptr;
   wl_event_queue* queue_ = nullptr;
@@ -73,7 +78,7 @@ class WaylandCanvas {
   std::vector<PixelRect> changed_;
   void* memory_ = nullptr;
   size_t memory_bytes_ = 0;
-  SDL_Surface* canvas_ = nullptr;
+  SdlPtr<SDL_Surface> canvas_;
   PixelSize size_;
 };
 

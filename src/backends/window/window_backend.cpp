@@ -6,10 +6,14 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <wayland-client-core.h>
+
 #include <algorithm>
+#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "backends/window/display_events.h"
@@ -76,16 +80,78 @@ int InitVideoWithoutComposeTable() {
   return result;
 }
 
-class WindowBackend : public Backend, private PacedDisplay {
+// The display variable's text in a reason why there is no window: "the X
+// display :1 (DISPLAY)".
+std::string NamedDisplay(const char* kind, const char* variable) {
+  return std::string("the ") + kind + " display " + std::getenv(variable) + " (" + variable + ")";
+}
+
+// Why SDL could open no video on the displays the environment names.
+std::string NoDisplayWhy(bool x11, bool wayland) {
+  if (x11 && wayland) {
+    return "neither " + NamedDisplay("X", "DISPLAY") + " nor " + NamedDisplay("Wayland", "WAYLAND_DISPLAY") +
+           " can be reached";
+  }
+  return NamedDisplay(x11 ? "X" : "Wayland", x11 ? "DISPLAY" : "WAYLAND_DISPLAY") + " cannot be reached";
+}
+
+// libwayland writes its own lines on stderr (why it cannot connect, what
+// broke the connection); KELPO says such things in its own words.
+void IgnoreLibraryLine(const char* /*format*/, va_list /*arguments*/) {}
+
+// SDL's video, with KELPO's handlers of X errors in place before the first
+// X request; false when SDL can open none.
+bool StartVideoDriver() {
+  // The terminal backend has its own handlers for Ctrl+C and the like.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  wl_log_set_handler_client(IgnoreLibraryLine);
+  QuietXErrors();
+  return InitVideoWithoutComposeTable() == 0;
+}
+
+// SDL's video on the display the environment names, for a window of
+// KELPO's own; false, with why (empty when no display is named), when
+// there is none to draw in.
+bool StartVideo(std::string& why) {
+  const bool x11 = Named("DISPLAY");
+  const bool wayland = Named("WAYLAND_DISPLAY");
+  if (!x11 && !wayland) return false;
+  // Only a display the environment names is tried (SDL would try the other
+  // too, and then drivers that draw nowhere), unless the user chose SDL's
+  // driver.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, !wayland ? "x11" : !x11 ? "wayland" : "x11,wayland");
+  NameApplicationForDesktop();
+  if (!StartVideoDriver()) {
+    why = NoDisplayWhy(x11, wayland);
+    return false;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0)) {
+    why = std::string("SDL's video driver ") + (driver != nullptr ? driver : "(none)") +
+          " is not one the window draws through (x11, wayland)";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  // Keys are read by their place and keycode, not as composed text.
+  SDL_StopTextInput();
+  return true;
+}
+
+// What the window is to the run: the graphics screen beside the terminal
+// the run was started from, the whole run (started without a terminal), or
+// the graphics show in a screen saver's window, which owns the keyboard.
+enum class Role { kBesideTerminal, kAlone, kSaver };
+
+class WindowBackend : public GraphicsWindow, private PacedDisplay {
  public:
-  // saver: the show draws into a screen saver's window, which owns the
-  // keyboard; the saver shows the graphics screen only and reads no keys.
-  WindowBackend(std::unique_ptr<Backend> terminal, bool saver)
-      : terminal_(std::move(terminal)),
-        saver_(saver),
+  // terminal_keys: the terminal's keys, beside a terminal only.
+  WindowBackend(Role role, KeySource* terminal_keys)
+      : role_(role),
+        terminal_keys_(terminal_keys),
         frames_(WindowFramesFor(DisplayRefreshHz())),
         pacer_(frames_.text_us, &RealtimePacer::SteadyWallUs) {
-    if (!terminal_ && !saver_) {
+    if (role_ == Role::kAlone) {
       glyphs_ = LoadCp437Glyphs(SystemFontFiles());
       text_picture_.emplace(glyphs_);
     }
@@ -95,20 +161,24 @@ class WindowBackend : public Backend, private PacedDisplay {
     // Xlib ends the process when a second connection finds it gone).
     if (watch_.Lost()) return;
     presenter_.Close();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!presenter_.Abandoned()) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
-  bool HasTerminal() const { return terminal_ != nullptr; }
-  bool OpenWindow() {
-    if (!presenter_.Open()) return false;
+  bool OpenWindow(std::string& why) override {
+    if (presenter_.IsOpen()) return true;
+    if (!presenter_.Open()) {
+      why = SDL_GetError();
+      return false;
+    }
     watch_.Watch(presenter_.Window());
     events_.Watch(presenter_.Window());
     // Where a sleep cannot wake for the terminal's keys, they are looked for
     // at least this often. The terminal, which shows the report, does not
     // sleep off time run ahead; but the show ends by a key, which cuts the
     // sleep short, so the report comes as the key does.
-    pacer_.SetMaxRunAheadUs(TakesTerminalKeys() && !events_.WaitsOnConnection() ? kTerminalKeysLookUs
-                                                                                 : RealtimePacer::kMaxRunAheadUs);
+    pacer_.SetMaxRunAheadUs(terminal_keys_ != nullptr && !events_.WaitsOnConnection()
+                                ? kTerminalKeysLookUs
+                                : RealtimePacer::kMaxRunAheadUs);
     return true;
   }
   bool AdoptWindow(uintptr_t window_id) {
@@ -117,6 +187,11 @@ class WindowBackend : public Backend, private PacedDisplay {
     events_.Watch(presenter_.Window());
     return true;
   }
+  void CloseWindow() override {
+    watch_.Unwatch();
+    events_.Unwatch();
+    presenter_.Close();
+  }
 
   void Poll(Pc& pc) override;
   void WaitForInput(Pc& pc, int64_t wait_us) override;
@@ -124,19 +199,6 @@ class WindowBackend : public Backend, private PacedDisplay {
   void ProgramEnding(Pc& pc, int exit_code) override;
 
  private:
-  // The terminal shows the run now: text mode with a terminal, or no window
-  // could be opened for the graphics screen.
-  bool TerminalShows(const Pc& pc) const {
-    return terminal_ && (pc.Mode() == DisplayMode::kText || window_failed_);
-  }
-  void CloseWindow() {
-    watch_.Unwatch();
-    events_.Unwatch();
-    presenter_.Close();
-  }
-  // The display went away under the run: the terminal is given back and the
-  // program ends with a line of its own.
-  [[noreturn]] void EndForLostDisplay(Pc& pc);
   // What the pacer asks of the window.
   void TakeInput(Pc& pc) override { TakeEvents(pc); }
   bool PictureChanged(Pc& pc) override;
@@ -144,14 +206,19 @@ class WindowBackend : public Backend, private PacedDisplay {
   void Present(Pc& pc) override;
   bool SleepForInput(Pc& pc, int64_t sleep_us) override;
 
-  // The window's events in; true when one of them wants the program or the
-  // picture looked at now (a key, the close button, the window shown again).
+  // The window's events (and the terminal's keys) in; true when one of
+  // them wants the program or the picture looked at now (a key, the close
+  // button, the window shown again). When the display has gone away, the
+  // run ends there (ProgramEnding then lets go of the window).
   bool TakeEvents(Pc& pc);
   bool TakeWindowEvent(const SDL_WindowEvent& event);
   bool TakeKey(Pc& pc, const SDL_KeyboardEvent& event);
   void TakeLocksFromDesktop(uint16_t sdl_modifiers, Keyboard& keyboard);
   // Closing the window ends the show as the End key does.
   void PressEndForClose(Keyboard& keyboard);
+  // With no terminal, the last screen stays in the window until a key is
+  // pressed or the window is closed.
+  void WaitForLastKey(Pc& pc);
   // Takes the screen's changes at program time now_us into the picture.
   void UpdatePicture(Pc& pc, int64_t now_us);
   // Paints the picture's changes taken so far, to be shown at the next
@@ -162,23 +229,23 @@ class WindowBackend : public Backend, private PacedDisplay {
     PaintChanges(pc);
     presenter_.Present();
   }
-  // Keys typed in the terminal the show was started from count as the
-  // window's do (End, any key, Ctrl+C at once); a screen saver reads none.
-  bool TakesTerminalKeys() const { return terminal_ && !saver_; }
 
-  std::unique_ptr<Backend> terminal_;
-  const bool saver_;
+  const Role role_;
+  KeySource* const terminal_keys_;
   WindowPresenter presenter_;
   DisplayWatch watch_;
   DisplayEvents events_;
   WindowFrames frames_;
   RealtimePacer pacer_;
-  bool window_failed_ = false;
   // Minimized or hidden: nothing is presented until it shows again.
   bool hidden_ = false;
   // SDL knows the desktop's lock states only from the first key event on.
   bool locks_known_ = false;
   bool ended_ = false;
+  // Since the events were last looked at for the last screen: a key went
+  // down, the window was closed.
+  bool key_went_down_ = false;
+  bool closed_ = false;
   Cp437Glyphs glyphs_{};
   std::optional<TextPicture> text_picture_;
   GraphicsPicture graphics_picture_;
@@ -187,18 +254,10 @@ class WindowBackend : public Backend, private PacedDisplay {
 };
 
 void WindowBackend::Poll(Pc& pc) {
-  if (TerminalShows(pc)) {
-    terminal_->Poll(pc);
-    return;
-  }
   if (pacer_.Due(pc.clock.ProgramUs())) pacer_.Step(pc, *this);
 }
 
 void WindowBackend::WaitForInput(Pc& pc, int64_t wait_us) {
-  if (TerminalShows(pc)) {
-    terminal_->WaitForInput(pc, wait_us);
-    return;
-  }
   if (pc.keyboard.BufferedKeys() > 0 || pc.keyboard.EndKeyWaiting()) return;
   // The wait is program time like any other: the pacer sleeps it off a
   // frame at a time, and not at all while the picture stands still.
@@ -207,25 +266,9 @@ void WindowBackend::WaitForInput(Pc& pc, int64_t wait_us) {
 }
 
 void WindowBackend::ModeChanged(Pc& pc) {
-  if (terminal_ && pc.Mode() == DisplayMode::kText) {
-    CloseWindow();
-    terminal_->ModeChanged(pc);
-    return;
-  }
-  if (!window_failed_ && !OpenWindow()) {
-    const std::string why = std::string("KELPO.EXE: cannot open the window: ") + SDL_GetError();
-    if (!terminal_) {
-      WriteAll(STDERR_FILENO, why + "\n");
-      throw ProgramEnded{kExitNoDisplay};
-    }
-    // The terminal draws the graphics screen instead, and the line stays
-    // on the terminal's main screen for after the show.
-    WriteAll(STDERR_FILENO, why + "; the show is drawn in the terminal\n");
-    window_failed_ = true;
-  }
-  if (TerminalShows(pc)) {
-    terminal_->ModeChanged(pc);
-    return;
+  if (std::string why; !OpenWindow(why)) {
+    WriteAll(STDERR_FILENO, "KELPO.EXE: cannot open the window: " + why + "\n");
+    throw ProgramEnded{kExitNoDisplay};
   }
   // The pointer stays off the show, in the window and in fullscreen; over
   // the text screen it may show.
@@ -236,61 +279,40 @@ void WindowBackend::ModeChanged(Pc& pc) {
   Present(pc);
 }
 
-void WindowBackend::ProgramEnding(Pc& pc, int exit_code) {
+void WindowBackend::ProgramEnding(Pc& pc, int /*exit_code*/) {
   if (ended_) return;
   ended_ = true;
-  if (saver_) {
+  const bool lost_in_run = watch_.Lost();
+  if (role_ == Role::kAlone && !lost_in_run) WaitForLastKey(pc);
+  if (watch_.Lost()) {
+    // Nothing on a display that went away is closed. A saver's window goes
+    // when its owner is done with it (a settings dialog closing its
+    // preview): the saver's quiet end.
+    presenter_.Abandon();
+    if (role_ != Role::kSaver) WriteAll(STDERR_FILENO, "KELPO.EXE: the display went away\n");
+  } else {
     CloseWindow();
-    return;
   }
-  if (terminal_) {
-    CloseWindow();
-    terminal_->ProgramEnding(pc, exit_code);
-    return;
-  }
-  // With no terminal the user reads the last screen in the window: it stays
-  // until a key is pressed or the window is closed. Only the blinking
-  // changes it, so the wait wakes for that and for events alone.
+  // The same screen as text for whoever reads stdout.
+  if (role_ == Role::kAlone && !lost_in_run) WriteAll(STDOUT_FILENO, PlainTextRows(pc.text));
+}
+
+void WindowBackend::WaitForLastKey(Pc& pc) {
+  // Only the blinking changes the last screen, so the wait wakes for that
+  // and for events alone.
+  if (!presenter_.IsOpen() || pc.Mode() != DisplayMode::kText) return;
   const int64_t end_program_us = pc.clock.ProgramUs();
   const int64_t end_wall_us = pacer_.WallUs();
-  bool waiting = presenter_.IsOpen() && pc.Mode() == DisplayMode::kText;
-  while (waiting && !watch_.Lost()) {
+  key_went_down_ = closed_ = false;
+  while (!key_went_down_ && !closed_ && !watch_.Lost()) {
     const int64_t now_us = end_program_us + (pacer_.WallUs() - end_wall_us);
     if (!hidden_) {
       UpdatePicture(pc, now_us);
       ShowChanges(pc);
     }
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(NextBlinkChangeUs(now_us) / 1000) + 1) == 0) continue;
-    switch (event.type) {
-      case SDL_QUIT:
-        waiting = false;
-        break;
-      case SDL_WINDOWEVENT:
-        TakeWindowEvent(event.window);
-        break;
-      case SDL_KEYDOWN:
-        if (IsAltEnter(event.key)) {
-          if (!event.key.repeat) presenter_.ToggleFullscreen();
-        } else if (!event.key.repeat) {
-          waiting = false;
-        }
-        break;
-      case SDL_SYSWMEVENT:
-        watch_.TakeSystemEvent(*event.syswm.msg);
-        break;
-      default:
-        break;
-    }
+    events_.Wait(NextBlinkChangeUs(now_us) + 1000);
+    TakeEvents(pc);
   }
-  if (watch_.Lost()) {
-    presenter_.Abandon();
-    WriteAll(STDERR_FILENO, "KELPO.EXE: the display went away\n");
-  } else {
-    CloseWindow();
-  }
-  // The same screen as text for whoever reads stdout.
-  WriteAll(STDOUT_FILENO, PlainTextRows(pc.text));
 }
 
 bool WindowBackend::PictureChanged(Pc& pc) {
@@ -330,10 +352,10 @@ bool WindowBackend::SleepForInput(Pc& pc, int64_t sleep_us) {
   // SDL's own wait (on Wayland) wakes for the window's events only, and a
   // key sequence whose rest has not come is looked at again soon: then the
   // terminal's keys are looked for after each piece of the sleep.
-  const bool terminal_keys = TakesTerminalKeys();
-  Backend::KeysWatch keys{};
+  const bool terminal_keys = terminal_keys_ != nullptr;
+  KeySource::Watch keys{};
   if (terminal_keys) {
-    keys = terminal_->WatchKeys();
+    keys = terminal_keys_->WatchKeys();
     if (keys.timed || !events_.WaitsOnConnection()) sleep_us = std::min(sleep_us, kTerminalKeysLookUs);
   }
   const bool event = events_.Wait(sleep_us, keys.fd);
@@ -342,9 +364,9 @@ bool WindowBackend::SleepForInput(Pc& pc, int64_t sleep_us) {
 
 bool WindowBackend::TakeEvents(Pc& pc) {
   bool look_now = false;
-  if (TakesTerminalKeys()) {
+  if (terminal_keys_ != nullptr) {
     const int buffered = pc.keyboard.BufferedKeys();
-    terminal_->TakeKeys(pc);
+    terminal_keys_->TakeKeys(pc);
     look_now = pc.keyboard.BufferedKeys() != buffered || pc.keyboard.EndKeyWaiting();
   }
   // SDL reads the connection many times each time it pumps: only when
@@ -355,6 +377,7 @@ bool WindowBackend::TakeEvents(Pc& pc) {
       switch (event.type) {
         case SDL_QUIT:
           PressEndForClose(pc.keyboard);
+          closed_ = true;
           look_now = true;
           break;
         case SDL_WINDOWEVENT:
@@ -362,7 +385,7 @@ bool WindowBackend::TakeEvents(Pc& pc) {
           break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-          if (!saver_) look_now |= TakeKey(pc, event.key);
+          if (role_ != Role::kSaver) look_now |= TakeKey(pc, event.key);
           break;
         case SDL_SYSWMEVENT:
           watch_.TakeSystemEvent(*event.syswm.msg);
@@ -372,19 +395,8 @@ bool WindowBackend::TakeEvents(Pc& pc) {
       }
     }
   }
-  if (watch_.Lost()) EndForLostDisplay(pc);
+  if (watch_.Lost() && !ended_) throw ProgramEnded{role_ == Role::kSaver ? kExitNormal : kExitDisplayLost};
   return look_now;
-}
-
-void WindowBackend::EndForLostDisplay(Pc& pc) {
-  ended_ = true;
-  presenter_.Abandon();
-  // A saver's window goes when its owner is done with it (a settings
-  // dialog closing its preview): the saver's quiet end.
-  if (saver_) throw ProgramEnded{kExitNormal};
-  if (terminal_) terminal_->ProgramEnding(pc, kExitDisplayLost);
-  WriteAll(STDERR_FILENO, "KELPO.EXE: the display went away\n");
-  throw ProgramEnded{kExitDisplayLost};
 }
 
 bool WindowBackend::TakeWindowEvent(const SDL_WindowEvent& event) {
@@ -423,6 +435,7 @@ bool WindowBackend::TakeKey(Pc& pc, const SDL_KeyboardEvent& event) {
     if (!event.repeat) presenter_.ToggleFullscreen();
     return true;
   }
+  if (down && !event.repeat) key_went_down_ = true;
   const WindowKey key = TranslateKey(event.keysym.scancode, event.keysym.sym, keyboard.KeyboardFlags());
   const bool first_event = !locks_known_;
   if (first_event) {
@@ -464,33 +477,24 @@ void WindowBackend::PressEndForClose(Keyboard& keyboard) {
 
 }  // namespace
 
-std::unique_ptr<Backend> TryOpenWindowBackend(std::unique_ptr<Backend>& terminal) {
-  if (!Named("DISPLAY") && !Named("WAYLAND_DISPLAY")) return nullptr;
-  // The terminal backend has its own handlers for Ctrl+C and the like.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  NameApplicationForDesktop();
-  if (InitVideoWithoutComposeTable() != 0) return nullptr;
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver == nullptr || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0)) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return nullptr;
-  }
-  // Keys are read by their place and keycode, not as composed text.
-  SDL_StopTextInput();
-  auto backend = std::make_unique<WindowBackend>(std::move(terminal), false);
-  // Without a terminal the window shows the text screen from the start.
-  if (!backend->HasTerminal() && !backend->OpenWindow()) return nullptr;
+std::unique_ptr<GraphicsWindow> OpenGraphicsWindow(KeySource& terminal_keys, std::string& why) {
+  if (!StartVideo(why)) return nullptr;
+  return std::make_unique<WindowBackend>(Role::kBesideTerminal, &terminal_keys);
+}
+
+std::unique_ptr<Backend> OpenWindowBackend(std::string& why) {
+  if (!StartVideo(why)) return nullptr;
+  auto backend = std::make_unique<WindowBackend>(Role::kAlone, nullptr);
+  // The window shows the text screen from the start.
+  if (!backend->OpenWindow(why)) return nullptr;
   return backend;
 }
 
 std::unique_ptr<Backend> OpenSaverWindowBackend(uintptr_t window_id) {
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // The saver names an X window.
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-  if (InitVideoWithoutComposeTable() != 0) return nullptr;
-  auto backend = std::make_unique<WindowBackend>(nullptr, true);
+  if (!StartVideoDriver()) return nullptr;
+  auto backend = std::make_unique<WindowBackend>(Role::kSaver, nullptr);
   if (!backend->AdoptWindow(window_id)) return nullptr;
   struct sigaction action {};
   action.sa_handler = EndSaverQuietly;

@@ -11,51 +11,56 @@
 // where rows of a whole window's canvas each lay on a page of their own.
 // Only when the memory is used up and begins again from the start does the
 // program wait for the server to have read what it handed over, about once
-// a second (see StagingRing).
+// a second (see StagingRing), and then a fifth of a second at most: a
+// server that does not answer (stopped) has its frames dropped until it
+// does, so that the program and its keys go on.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "backends/window/staging_ring.h"
-#include "picture/picture_fit.h"
-#include "picture/sharp_scaler.h"
+#include "backends/window/window_canvas.h"
+#include "backends/window/x_server_answers.h"
+
+// Xlib's graphics context, named so that this header needs no Xlib.
+struct _XGC;
 
 namespace kelpo {
 
-class XShmCanvas {
+class XShmCanvas : public WindowCanvas {
  public:
-  XShmCanvas() = default;
+  // Shared memory for the X window behind window, with room for the whole
+  // window's 32-bit pixels; nullptr where none can be had (not X11, a
+  // server on another machine, a visual of other pixels).
+  static std::unique_ptr<XShmCanvas> For(SDL_Window* window);
   XShmCanvas(const XShmCanvas&) = delete;
   XShmCanvas& operator=(const XShmCanvas&) = delete;
-  ~XShmCanvas() { Free(); }
+  ~XShmCanvas() override;
 
-  // Shared memory for the X window behind window, of size, with room for
-  // the whole window's 32-bit pixels, kept while the size stays; false
-  // where none can be had (not X11, a server on another machine, a visual
-  // of other pixels).
-  bool Make(SDL_Window* window, PixelSize size);
-  bool Ready() const { return pixels_ != nullptr; }
-  // Where red, green and blue sit in the window's pixels.
-  ChannelShifts Shifts() const { return shifts_; }
-  void Free();
-  // The display went away: let go with no word to it.
-  void Forget();
-
-  // Has the server black the whole window at the next Put, before the
-  // rectangles (no pixels are sent).
-  void Black();
-  // Room for the pixels of a rectangle of the window, rect.width a row,
-  // handed to the window by the next Put; a frame may be staged before its
-  // time.
-  WindowPixels Stage(PixelRect rect);
-  // Hands every rectangle staged since the last Put to the window.
-  void Put();
+  // The memory for the window's size now (kept while the size stays), and
+  // the whole window blacked by the server at the next hand-over.
+  std::optional<PixelSize> Prepare() override;
+  bool DisplayBlacks() const override { return true; }
+  ChannelShifts Shifts() const override { return shifts_; }
+  // Room for the pixels of a rectangle of the window, rect.width a row; a
+  // frame may be staged before its time.
+  WindowPixels Room(PixelRect rect) override;
+  bool HasWork() const override { return !parts_.empty() || black_ || dropped_; }
+  // Hands every rectangle staged since the last hand-over to the window;
+  // false when the frame was not shown, the server not keeping up.
+  bool HandOver() override;
+  void Forget() override { Release(false); }
 
  private:
+  explicit XShmCanvas(SDL_Window* window);
+  // The memory for a window of size; false where none can be had.
+  bool Make(PixelSize size);
   void Release(bool tell_server);
   // Sends the requests for what was staged (and the blacking) and flushes
   // them.
@@ -66,13 +71,14 @@ class XShmCanvas {
     PixelRect rect;
     size_t offset_pixels = 0;
   };
+  // The memory and the server's name for it.
+  struct Segment;
 
-  // Xlib's Display, GC and XShmSegmentInfo, as void* so that this header
-  // needs no Xlib.
-  void* display_ = nullptr;
-  unsigned long window_ = 0;
-  void* gc_ = nullptr;
-  void* segment_ = nullptr;
+  SDL_Window* window_;
+  _XDisplay* display_ = nullptr;
+  unsigned long x_window_ = 0;
+  _XGC* gc_ = nullptr;
+  std::unique_ptr<Segment> segment_;
   uint32_t* pixels_ = nullptr;
   StagingRing ring_;
   int depth_ = 0;
@@ -83,6 +89,12 @@ class XShmCanvas {
   bool black_ = false;
   // Whether the memory's pages were all taken.
   bool populated_ = false;
+  std::optional<XServerAnswers> answers_;
+  // The server has not answered whether it read what it was handed: the
+  // memory is not painted again until it does.
+  bool stalled_ = false;
+  // A rectangle of this frame found no room: the frame is not shown.
+  bool dropped_ = false;
 };
 
 }  // namespace kelpo
