@@ -146,7 +146,7 @@ TEST_F(ProgramFileTest, TextShowWithoutATerminalEndsAtOnce) {
 TEST_F(ProgramFileTest, HelpWithoutATerminalIsStillWrittenOut) {
   CopyProgram();
   EXPECT_EQ(Run(folder_ / "KELPO.EXE", folder_, "-?"), kExitNormal);
-  EXPECT_EQ(output_.rfind(" ", 0), 0u);
+  EXPECT_EQ(output_.rfind(' ', 0), 0u);
   EXPECT_EQ(errors_, "");
 }
 

@@ -164,8 +164,11 @@ std::vector<Joke> JokesOpeningWith(int count, int why_setups, int it_punch_lines
   std::vector<Joke> jokes;
   for (int i = 1; i <= count; ++i) {
     const std::string n = std::to_string(i);
-    jokes.push_back({(i <= why_setups ? "Why " : "S" + n + " ") + "setup " + n,
-                     (i <= it_punch_lines ? "It " : "P" + n + " ") + "punch " + n, 3 * i, 3 * i + 1});
+    std::string setup = i <= why_setups ? "Why " : "S" + n + " ";
+    std::string punch_line = i <= it_punch_lines ? "It " : "P" + n + " ";
+    setup.append("setup ").append(n);
+    punch_line.append("punch ").append(n);
+    jokes.push_back({setup, punch_line, 3 * i, 3 * i + 1});
   }
   return jokes;
 }

@@ -237,7 +237,7 @@ TEST(SharpScalerSizesTest, EveryPixelIsTheSlowPicturesPixel) {
         for (int y = 0; y < 200; ++y) column.push_back(across[static_cast<size_t>(y)][static_cast<size_t>(x)]);
         const std::vector<double> expected = SlowSharpLine(column, picture.height);
         for (int y = 0; y < picture.height; ++y) {
-          const uint32_t pixel = whole[static_cast<size_t>((picture.y + y) * window.width + picture.x + x)];
+          const uint32_t pixel = whole[static_cast<size_t>(picture.y + y) * static_cast<size_t>(window.width) + static_cast<size_t>(picture.x + x)];
           const double level = (pixel >> shift) & 0xFF;
           wrong += std::abs(level - expected[static_cast<size_t>(y)]) >= 3;
         }

@@ -234,9 +234,10 @@ std::vector<Problem> CheckShapes(const std::vector<Joke>& jokes) {
   for (const std::string& word : words) {
     const int opened = setups_opened[word];
     if (opened > setup_limit) {
-      problems.push_back({0, std::to_string(opened) + " setups open with \"" + word +
-                                 "\", more than a quarter" + of_the_jokes +
-                                 std::to_string(setup_limit) + "): start some another way"});
+      std::string problem = std::to_string(opened) + " setups open with \"";
+      problem.append(word).append("\", more than a quarter").append(of_the_jokes);
+      problem.append(std::to_string(setup_limit)).append("): start some another way");
+      problems.push_back({0, problem});
     }
   }
   const int it_limit = ShareOf(count, 10);
