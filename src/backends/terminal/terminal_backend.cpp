@@ -16,10 +16,12 @@ namespace kelpo {
 
 namespace {
 
-// The frames: the text screen need not be redrawn more often than the
-// display refreshes; the graphics picture costs far more bytes, so it gets
-// half that.
-constexpr int64_t kTextFrameUs = 1'000'000 / 60;
+// The frames, at most 30 a second for either screen: each frame costs the
+// program and the terminal a wake-up whatever it carries, and the text
+// show's few changed cells a frame read as smoothly at 30 as at 60 (the
+// program's pace is kept; only what is drawn between two frames is
+// shown together).
+constexpr int64_t kTextFrameUs = 1'000'000 / 30;
 constexpr int64_t kGraphicsFrameUs = 1'000'000 / 30;
 // How long the terminal has to answer where its cursor is.
 constexpr int64_t kCursorAnswerUs = 300'000;

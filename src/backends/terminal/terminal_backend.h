@@ -12,8 +12,8 @@
 // text-mode show) clears the terminal and takes the 25 rows at its top.
 // Whatever does not fit is clipped.
 //
-// Wall time is kept in step with program time one frame at a time (60 a
-// second for text, 30 for the graphics show): the program runs ahead to the
+// Wall time is kept in step with program time one frame at a time (30 a
+// second): the program runs ahead to the
 // next frame, the frame is written in one piece with only what changed, and
 // the program sleeps until the frame is due or a key comes.
 #pragma once
