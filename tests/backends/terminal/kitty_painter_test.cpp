@@ -71,6 +71,24 @@ struct Terminal {
   std::vector<uint32_t> pixels;
   std::map<int, int> placed;  // image id: how often sent
   std::set<int> deleted;      // image ids deleted with their data
+  // Where each image held is shown: an image sent again under its id, or
+  // deleted, takes its placement with it.
+  struct Area {
+    int left, top, width, height;
+  };
+  std::map<int, Area> areas;
+
+  void Clear(int id) {
+    const auto area = areas.find(id);
+    if (area == areas.end()) return;
+    for (int y = 0; y < area->second.height; ++y) {
+      for (int x = 0; x < area->second.width; ++x) {
+        pixels[static_cast<size_t>(area->second.top + y) * columns * cell_width_px + area->second.left + x] =
+            ~uint32_t{0};
+      }
+    }
+    areas.erase(area);
+  }
 
   uint32_t At(int x, int y) const {
     return pixels[static_cast<size_t>(y) * columns * cell_width_px + x];
@@ -103,6 +121,7 @@ struct Terminal {
         EXPECT_EQ(keys.at("d"), "I");
         EXPECT_EQ(keys.at("q"), "2");
         deleted.insert(std::stoi(keys.at("i")));
+        Clear(std::stoi(keys.at("i")));
         continue;
       }
       if (!first.empty()) {
@@ -143,11 +162,14 @@ struct Terminal {
       rgb = inflated;
     }
     ASSERT_EQ(rgb.size(), static_cast<size_t>(width) * height * 3);
-    ++placed[std::stoi(keys.at("i"))];
+    const int id = std::stoi(keys.at("i"));
+    ++placed[id];
     const int left = (column - 1) * cell_width_px;
     const int top = (row - 1) * cell_height_px;
     ASSERT_LE(left + width, columns * cell_width_px);
     ASSERT_LE(top + height, rows * cell_height_px);
+    Clear(id);
+    areas[id] = {left, top, width, height};
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) {
         const uint8_t* pixel = rgb.data() + 3 * (static_cast<size_t>(y) * width + x);
@@ -178,7 +200,7 @@ TEST(KittyPainter, ThePictureIsTheScreenAt4To3SharpInThePalettesColours) {
   tools::HeadlessShow show(50000, program_dir != nullptr ? program_dir : ".");
   const GraphicsScreen& screen = show.Machine().graphics;
   // 80x25 cells of 10x20 pixels: twice 320x240 from row 1, column 9, in
-  // 24 images of one cell row each.
+  // 24 cell rows of 8 images, each 8 cells wide.
   KittyPainter painter;
   painter.Reset(PixelLayoutFor(80, 25, 10, 20));
   std::string stream;
@@ -192,7 +214,7 @@ TEST(KittyPainter, ThePictureIsTheScreenAt4To3SharpInThePalettesColours) {
   Terminal terminal{80, 25, 10, 20};
   terminal.Show(stream);
   EXPECT_EQ(WrongPixels(terminal, painter.Layout(), shown), 0);
-  EXPECT_EQ(terminal.placed.size(), 24u);
+  EXPECT_EQ(terminal.placed.size(), 24u * 8u);
   EXPECT_EQ(terminal.placed.begin()->first, kFirstPictureImageId);
   // A moment with a picture on it, not a blank screen.
   std::set<uint32_t> colours(terminal.pixels.begin(), terminal.pixels.end());
@@ -209,15 +231,17 @@ TEST(KittyPainter, APictureThatPacksBadlyGoesInPieces) {
     }
   }
   KittyPainter painter;
-  painter.Reset(PixelLayoutFor(40, 16, 8, 16));  // 320x240 at scale 1
+  // 320x240 in cells of 32x32: pieces of 256x32 pixels, each of the
+  // screen's pixels a byte of noise that zlib cannot pack below one.
+  painter.Reset(PixelLayoutFor(10, 9, 32, 32));
   const std::string stream = painter.Paint(screen);
   EXPECT_NE(stream.find("m=1"), std::string::npos);
-  Terminal terminal{40, 16, 8, 16};
+  Terminal terminal{10, 9, 32, 32};
   terminal.Show(stream);
   EXPECT_EQ(WrongPixels(terminal, painter.Layout(), screen), 0);
 }
 
-TEST(KittyPainter, AChangeInAFewRowsSendsOnlyTheirCellRowsAgain) {
+TEST(KittyPainter, AChangeInAFewCellsSendsOnlyThePiecesThatShowThem) {
   GraphicsScreen screen;
   screen.SetPaletteEntry(7, 63, 32, 5);
   screen.FillBox(10, 10, 300, 190, 30);
@@ -228,12 +252,23 @@ TEST(KittyPainter, AChangeInAFewRowsSendsOnlyTheirCellRowsAgain) {
   terminal.placed.clear();
 
   // Screen rows 100-104 lie in the tiles of rows 96-111, picture rows
-  // 230-267 at scale 2: cell rows 11 to 13.
-  screen.FillBox(0, 100, 319, 104, 7);
+  // 230-267 at scale 2: cell rows 11 to 13. Columns 120-135 lie in the
+  // tiles of 120-135, picture columns 240-271: cells 24 to 27, in the
+  // fourth piece of each row (cells 24-31), whose neighbour on the left
+  // ends at cell 23, picture column 239.
+  screen.FillBox(120, 100, 135, 104, 7);
   terminal.Show(painter.Paint(screen, screen.TakeDirtyTiles()));
-  EXPECT_EQ(terminal.placed, (std::map<int, int>{{kFirstPictureImageId + 11, 1},
-                                                 {kFirstPictureImageId + 12, 1},
-                                                 {kFirstPictureImageId + 13, 1}}));
+  EXPECT_EQ(terminal.placed, (std::map<int, int>{{kFirstPictureImageId + 11 * 8 + 3, 1},
+                                                 {kFirstPictureImageId + 12 * 8 + 3, 1},
+                                                 {kFirstPictureImageId + 13 * 8 + 3, 1}}));
+  // One pixel further left, in the tile of 112-119 and screen rows 96-103
+  // (picture rows 230-247, cell rows 11 and 12), reaches into the third
+  // piece.
+  screen.FillBox(119, 100, 119, 100, 7);
+  terminal.placed.clear();
+  terminal.Show(painter.Paint(screen, screen.TakeDirtyTiles()));
+  EXPECT_EQ(terminal.placed, (std::map<int, int>{{kFirstPictureImageId + 11 * 8 + 2, 1},
+                                                 {kFirstPictureImageId + 12 * 8 + 2, 1}}));
   EXPECT_EQ(WrongPixels(terminal, painter.Layout(), screen), 0);
   EXPECT_EQ(painter.Paint(screen, screen.TakeDirtyTiles()), "");
 }
