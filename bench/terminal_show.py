@@ -79,6 +79,18 @@ class Meter:
                     return int(line.split()[1]) / 1024
         return 0.0
 
+    def memory_mib(self):
+        """Resident, proportional (shared pages split among the processes
+        that map them) and private (this process's alone) memory."""
+        fields = {}
+        with open(f"/proc/{self.pid}/smaps_rollup") as rollup:
+            for line in rollup:
+                parts = line.split()
+                if len(parts) == 3 and parts[2] == "kB":
+                    fields[parts[0].rstrip(":")] = int(parts[1]) / 1024
+        return {"rss": fields["Rss"], "pss": fields["Pss"],
+                "private": fields["Private_Clean"] + fields["Private_Dirty"]}
+
     def sample(self):
         return (time.monotonic(), self.cpu_s(), self.wakeups(), self.written())
 

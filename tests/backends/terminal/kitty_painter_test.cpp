@@ -6,6 +6,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -272,6 +274,57 @@ TEST(KittyPainter, AChangeInAFewCellsSendsOnlyThePiecesThatShowThem) {
   EXPECT_EQ(WrongPixels(terminal, painter.Layout(), screen), 0);
   EXPECT_EQ(painter.Paint(screen, screen.TakeDirtyTiles()), "");
 }
+
+// Many frames of a show, each sent with only what changed since the last,
+// as the backend sends them: after every frame the terminal shows the
+// screen as it stands.
+// The cells of a terminal of 80x25. At 10x20 the picture is twice 320x240
+// and a tile of the screen, 16 pixels wide, never ends on a cell's first
+// pixel; at 9x19 it is 320x240 once, and a tile of 8 pixels sometimes does.
+struct CellSize {
+  const char* name;
+  int width_px, height_px;
+};
+
+class KittyPainterFrames : public ::testing::TestWithParam<CellSize> {};
+
+TEST_P(KittyPainterFrames, FrameAfterFrameOfTheShowTheTerminalShowsTheScreen) {
+  const CellSize cell = GetParam();
+  const char* program_dir = std::getenv("KELPO_PROGRAM_DIR");
+  tools::HeadlessShow show(40000, program_dir != nullptr ? program_dir : ".");
+  GraphicsScreen& screen = show.Machine().graphics;
+  KittyPainter painter;
+  painter.Reset(PixelLayoutFor(80, 25, cell.width_px, cell.height_px));
+  Terminal terminal{80, 25, cell.width_px, cell.height_px};
+  constexpr int64_t kFrameUs = 1'000'000 / 30;
+  constexpr int64_t kFirstUs = 3'900'000;  // the titles' last moment, then the show
+  constexpr int kFrames = 300;
+  DirtyTiles dirty = DirtyTiles().set();
+  int frames_wrong = 0, first_wrong = -1;
+  size_t least_sent = SIZE_MAX;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    show.Backend().At(kFirstUs + frame * kFrameUs, [&, frame](Keyboard&) {
+      dirty |= screen.TakeDirtyTiles();
+      if (screen.TakePaletteChanged()) dirty.set();
+      terminal.placed.clear();
+      terminal.Show(painter.Paint(screen, dirty));
+      dirty.reset();
+      if (!terminal.placed.empty()) least_sent = std::min(least_sent, terminal.placed.size());
+      if (WrongPixels(terminal, painter.Layout(), screen) != 0) {
+        ++frames_wrong;
+        if (first_wrong < 0) first_wrong = frame;
+      }
+    });
+  }
+  show.RunGraphicsShow(kFirstUs + kFrames * kFrameUs);
+  EXPECT_EQ(frames_wrong, 0) << "first at frame " << first_wrong;
+  // Frames that send a few of the picture's pieces, not a row of them.
+  EXPECT_LT(least_sent, 8u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, KittyPainterFrames,
+                         ::testing::Values(CellSize{"TenByTwenty", 10, 20}, CellSize{"NineByNineteen", 9, 19}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KittyPainter, ErasingDeletesEveryImageShownWithItsData) {
   GraphicsScreen screen;

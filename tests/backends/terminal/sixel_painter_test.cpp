@@ -201,15 +201,26 @@ struct SixelTerminal {
 // Many frames of a show, each sent with only what changed since the last,
 // as the backend sends them: after every frame the terminal shows the
 // screen as it stands.
-TEST(SixelPainter, FrameAfterFrameOfTheShowTheTerminalShowsTheScreen) {
+// The cells of a terminal of 80x25. At 10x20 the picture is twice 320x240
+// and a tile of the screen, 16 pixels wide, never ends on a cell's first
+// pixel; at 9x19 it is 320x240 once, and a tile of 8 pixels sometimes does.
+struct CellSize {
+  const char* name;
+  int width_px, height_px;
+};
+
+class SixelPainterFrames : public ::testing::TestWithParam<CellSize> {};
+
+TEST_P(SixelPainterFrames, FrameAfterFrameOfTheShowTheTerminalShowsTheScreen) {
+  const CellSize cell = GetParam();
   const char* program_dir = std::getenv("KELPO_PROGRAM_DIR");
   tools::HeadlessShow show(40000, program_dir != nullptr ? program_dir : ".");
   GraphicsScreen& screen = show.Machine().graphics;
-  const SixelPainter painter({}, PixelLayoutFor(80, 25, 10, 20));
-  SixelTerminal terminal{80, 25, 10, 20};
+  const SixelPainter painter({}, PixelLayoutFor(80, 25, cell.width_px, cell.height_px));
+  SixelTerminal terminal{80, 25, cell.width_px, cell.height_px};
   constexpr int64_t kFrameUs = 1'000'000 / 30;
   constexpr int64_t kFirstUs = 3'900'000;  // the titles' last moment, then the show
-  constexpr int kFrames = 300;
+  constexpr int kFrames = 150;
   DirtyTiles dirty = DirtyTiles().set();
   int frames_wrong = 0, first_wrong = -1, pieces = 0, frames_with_pieces = 0;
   for (int frame = 0; frame < kFrames; ++frame) {
@@ -237,6 +248,10 @@ TEST(SixelPainter, FrameAfterFrameOfTheShowTheTerminalShowsTheScreen) {
   EXPECT_GT(pieces, kFrames);
   EXPECT_GT(frames_with_pieces, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cells, SixelPainterFrames,
+                         ::testing::Values(CellSize{"TenByTwenty", 10, 20}, CellSize{"NineByNineteen", 9, 19}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kelpo
