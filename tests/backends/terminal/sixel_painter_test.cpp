@@ -146,10 +146,13 @@ TEST(SixelPainter, AChangeInAFewRowsSendsOnlyTheirCellRowsAgain) {
 }
 
 // A terminal of cells with pixels, as a sixel terminal shows the painter's
-// bytes: each picture, whole sixel rows and all, from the top left corner
-// of the cell the cursor was moved to.
+// bytes: each picture from the top left corner of the cell the cursor was
+// moved to, in whole sixel rows: below a picture whose height is no whole
+// number of them, its last row's pixels that it leaves out are drawn in
+// the background, down to the terminal's last pixel row.
 struct SixelTerminal {
   static constexpr Rgb6 kNothing{255, 255, 255};
+  static constexpr Rgb6 kBackground{254, 254, 254};
   SixelTerminal(int columns_, int rows_, int cell_width_px_, int cell_height_px_)
       : columns(columns_), rows(rows_), cell_width_px(cell_width_px_), cell_height_px(cell_height_px_),
         pixels(static_cast<size_t>(columns * cell_width_px) * rows * cell_height_px, kNothing) {}
@@ -174,9 +177,14 @@ struct SixelTerminal {
       const int top = (row - 1) * cell_height_px;
       ASSERT_LE(left + picture.width, columns * cell_width_px);
       ASSERT_LE(top + picture.height, rows * cell_height_px) << "a picture that scrolls the terminal";
-      for (int y = 0; y < picture.height; ++y) {
-        std::copy_n(picture.pixels.begin() + static_cast<ptrdiff_t>(y) * picture.width, picture.width,
-                    pixels.begin() + static_cast<ptrdiff_t>(top + y) * columns * cell_width_px + left);
+      const int drawn_height = std::min((picture.height + 5) / 6 * 6, rows * cell_height_px - top);
+      for (int y = 0; y < drawn_height; ++y) {
+        const auto row = pixels.begin() + static_cast<ptrdiff_t>(top + y) * columns * cell_width_px + left;
+        if (y >= picture.height) {
+          std::fill_n(row, picture.width, kBackground);
+          continue;
+        }
+        std::copy_n(picture.pixels.begin() + static_cast<ptrdiff_t>(y) * picture.width, picture.width, row);
       }
       at = end + 2;
     }
