@@ -172,7 +172,9 @@ def run_pty(folder, switches, environment, seconds, pixels="half blocks"):
     return result
 
 
-def run_tmux(folder, switches, environment, seconds, columns, rows):
+def run_tmux(folder, switches, environment, seconds, columns, rows, program="./KELPO.EXE", settle_s=2.0):
+    """program with switches in a tmux pane of columns x rows, measured for
+    seconds after settle_s."""
     socket = f"kelpo-bench-{os.getpid()}"
     config = os.path.join(folder, "..", "tmux.conf")
     with open(config, "w") as conf:
@@ -184,18 +186,19 @@ def run_tmux(folder, switches, environment, seconds, columns, rows):
 
     try:
         tmux("new-session", "-d", "-s", "bench", "-x", str(columns), "-y", str(rows), "-c", folder,
-             "exec ./KELPO.EXE " + " ".join(switches))
+             "exec " + " ".join([program, *switches]))
         server = Meter(int(tmux("display-message", "-p", "-t", "bench", "#{pid}")))
-        # The pane's shell execs KELPO.EXE.
-        program = Meter(int(tmux("display-message", "-p", "-t", "bench", "#{pane_pid}")))
-        with open(f"/proc/{program.pid}/comm") as comm:
-            assert comm.read().strip() == "KELPO.EXE", "the pane runs no KELPO.EXE"
-        time.sleep(2.0)
-        before, server_before = program.sample(), server.sample()
+        # The pane's shell execs the program.
+        pane = Meter(int(tmux("display-message", "-p", "-t", "bench", "#{pane_pid}")))
+        with open(f"/proc/{pane.pid}/comm") as comm:
+            assert comm.read().strip() == os.path.basename(program), f"the pane runs no {program}"
+        time.sleep(settle_s)
+        before, server_before = pane.sample(), server.sample()
         time.sleep(seconds)
-        after, server_after = program.sample(), server.sample()
+        after, server_after = pane.sample(), server.sample()
         result = rates(before, after)
-        result["rss"] = program.peak_rss_mib()
+        result["rss"] = pane.peak_rss_mib()
+        result["memory"] = pane.memory_mib()
         result["pane_cpu"] = rates(server_before, server_after)["cpu"]
         tmux("send-keys", "-t", "bench", "End")
         time.sleep(0.5)
