@@ -4,7 +4,8 @@ run:
 
 - the graphics show of one seed as a sixel picture and as kitty graphics,
   in a pty of 80x25 cells of 10x20 pixels that answers the start-up's
-  questions as such a terminal, beside chafa drawing snapshots of the same
+  questions as such a terminal (and the status question after each
+  picture at once), beside chafa drawing snapshots of the same
   show (taken by kelpo-snapshot 30 a second) at the picture's size, 64x24
   cells, in a pty of the same size;
 - the text show (KELPO.EXE -T) in tmux at 80x25 beside cmatrix in tmux of
@@ -76,6 +77,9 @@ def pty_run(argv, folder, environment, seconds, answer, measure_after_s, frames_
         if not answered and b"\x1b[6n" in data:
             os.write(master, answer)
             answered = True
+        # The terminal is ready, as soon as it is asked.
+        if answer is not None and b"\x1b[5n" in data:
+            os.write(master, b"\x1b[0n" * data.count(b"\x1b[5n"))
     result = rates(before, after)
     result.update(memory)
     measured = b"".join(measured)

@@ -148,6 +148,9 @@ def run_pty(folder, switches, environment, seconds, pixels="half blocks"):
         if not answered and b"\x1b[6n" in data:
             os.write(master, ANSWERS[pixels])
             answered = True
+        # The terminal is ready, as soon as it is asked after a picture.
+        if b"\x1b[5n" in data:
+            os.write(master, b"\x1b[0n" * data.count(b"\x1b[5n"))
     result = {"start": painted_ms}
     if before is not None:
         result.update(rates(before, meter.sample()))

@@ -69,6 +69,12 @@ bool TakeTerminalAnswer(std::string_view sequence, TerminalAnswers& answers) {
     answers.sixel = std::find(numbers.begin() + 1, numbers.end(), 4) != numbers.end();
     return true;
   }
+  if (final == 'n') {
+    // ESC [ 0 n: the terminal is ready.
+    if (!Numbers(body, numbers) || numbers.size() != 1 || numbers[0] != 0) return false;
+    ++answers.status_reports;
+    return true;
+  }
   if (final == 't') {
     // ESC [ 6 ; height ; width t: one cell in pixels.
     if (!Numbers(body, numbers) || numbers.size() != 3 || numbers[0] != 6) return false;

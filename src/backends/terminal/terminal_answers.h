@@ -28,6 +28,9 @@ struct TerminalAnswers {
   bool kitty_graphics = false;  // the query image loaded
   int cell_width_px = 0;  // 0 while the terminal did not say
   int cell_height_px = 0;
+  // The answers to the device status question (ESC [ 5 n) so far: each
+  // comes once the terminal has read what was written before it.
+  int status_reports = 0;
 };
 
 // Reads one whole control sequence or control string the key decoder took

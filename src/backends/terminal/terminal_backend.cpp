@@ -23,6 +23,13 @@ namespace {
 // shown together).
 constexpr int64_t kTextFrameUs = 1'000'000 / 30;
 constexpr int64_t kGraphicsFrameUs = 1'000'000 / 30;
+// Asked after each picture of pixels; the terminal answers once it has
+// read the picture, and the next waits for that answer, so that pictures
+// never pile up in a terminal slower to draw them than the show is.
+constexpr char kStatusQuestion[] = "\x1b[5n";
+// A terminal that has not answered the status question in this long is
+// taken for one that never does: the pictures no longer wait for it.
+constexpr int64_t kStatusAnswerUs = 1'000'000;
 // How long the terminal has to answer where its cursor is.
 constexpr int64_t kCursorAnswerUs = 300'000;
 constexpr int64_t kAttributesAfterCursorUs = 50'000;
@@ -266,13 +273,20 @@ void TerminalBackend::Present(Pc& pc) {
     // A picture still on its way out is not followed by the next: the
     // frames wait, and the show never falls behind a slow line.
     if (pacer_.WallUs() < next_picture_wall_us_) return;
-    if (pixels_ != Pixels::kHalfBlocks && OutputStillQueued(out_fd_)) return;
+    if (pixels_ != Pixels::kHalfBlocks && (OutputStillQueued(out_fd_) || PictureNotTaken())) return;
     const int64_t write_start_us = pacer_.WallUs();
+    std::string picture;
     switch (pixels_) {
-      case Pixels::kKitty: Write(kitty_.Paint(pc.graphics, dirty_)); break;
-      case Pixels::kSixel: Write(sixel_.Paint(pc.graphics, dirty_)); break;
-      case Pixels::kHalfBlocks: Write(half_blocks_.Paint(pc.graphics, dirty_)); break;
+      case Pixels::kKitty: picture = kitty_.Paint(pc.graphics, dirty_); break;
+      case Pixels::kSixel: picture = sixel_.Paint(pc.graphics, dirty_); break;
+      case Pixels::kHalfBlocks: picture = half_blocks_.Paint(pc.graphics, dirty_); break;
     }
+    if (pixels_ != Pixels::kHalfBlocks && asks_status_ && !picture.empty()) {
+      picture += kStatusQuestion;
+      ++status_questions_;
+      status_asked_wall_us_ = write_start_us;
+    }
+    Write(picture);
     dirty_.reset();
     // A link too slow for the frames held the write up: as long again
     // passes before the next picture, so that keys still get through.
@@ -288,6 +302,13 @@ void TerminalBackend::Present(Pc& pc) {
   if (layout_ == Layout::kFull) FollowCursor(pc.text);
   Write(text_painter_.Paint(pc.text, View()));
   shown_generation_ = pc.text.Generation();
+}
+
+bool TerminalBackend::PictureNotTaken() {
+  if (!asks_status_ || input_.Answers().status_reports >= status_questions_) return false;
+  if (pacer_.WallUs() - status_asked_wall_us_ < kStatusAnswerUs) return true;
+  asks_status_ = false;
+  return false;
 }
 
 void TerminalBackend::Poll(Pc& pc) {

@@ -76,6 +76,9 @@ class TerminalBackend : public Backend, private PacedDisplay {
   bool SleepForInput(Pc& pc, int64_t sleep_us) override;
   // The graphics screen's changes since the last look, into dirty_.
   void TakeGraphicsChanges(Pc& pc);
+  // Whether the terminal has yet to answer the status question asked after
+  // the last picture of pixels (and may still).
+  bool PictureNotTaken();
   void UseAlternateScreen(bool alternate);
   void ShowFullScreen();
   void ShowGraphics();
@@ -119,6 +122,11 @@ class TerminalBackend : public Backend, private PacedDisplay {
   // The tiles of the graphics screen changed since the last picture.
   DirtyTiles dirty_;
   bool in_alternate_screen_ = false;
+  // The status questions asked after pictures, the last one when; whether
+  // they are still asked (the terminal answers them).
+  int status_questions_ = 0;
+  int64_t status_asked_wall_us_ = 0;
+  bool asks_status_ = true;
   // After a write that a slow link held up, no picture before this.
   int64_t next_picture_wall_us_ = 0;
   int plain_copy_fd_ = -1;

@@ -45,5 +45,20 @@ TEST(TerminalAnswerParsing, ReadsKittyGraphicsSixelAndTheCellSizeFromTheAnswers)
   }
 }
 
+TEST(TerminalAnswerParsing, CountsTheTerminalsReadyAnswersToTheStatusQuestion) {
+  struct Case {
+    const char* sequence;
+    bool taken;
+  };
+  TerminalAnswers answers;
+  int ready = 0;
+  for (const Case& c : {Case{"\x1b[0n", true}, Case{"\x1b[3n", false}, Case{"\x1b[0;0n", false},
+                        Case{"\x1b[?0n", false}, Case{"\x1b[0n", true}}) {
+    EXPECT_EQ(TakeTerminalAnswer(c.sequence, answers), c.taken) << c.sequence + 1;
+    ready += c.taken;
+    EXPECT_EQ(answers.status_reports, ready) << c.sequence + 1;
+  }
+}
+
 }  // namespace
 }  // namespace kelpo
