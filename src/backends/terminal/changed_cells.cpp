@@ -4,11 +4,15 @@
 
 namespace kelpo {
 
+int PictureCellColumns(const PixelPictureLayout& layout) {
+  return layout.scale > 0 ? (layout.width_px + layout.cell_width_px - 1) / layout.cell_width_px : 0;
+}
+
 ChangedCellMap ChangedCells(const DirtyTiles& dirty, const PixelPictureLayout& layout) {
   ChangedCellMap map;
   if (layout.scale <= 0 || dirty.none()) return map;
   map.rows = layout.CellRows();
-  map.columns = (layout.width_px + layout.cell_width_px - 1) / layout.cell_width_px;
+  map.columns = PictureCellColumns(layout);
   map.changed.assign(static_cast<size_t>(map.rows * map.columns), 0);
   const int tile_px = kDirtyTile * layout.scale;
   for (int tile_row = 0; tile_row < kDirtyRows; ++tile_row) {

@@ -12,6 +12,9 @@
 
 namespace kelpo {
 
+// The terminal columns the picture covers, the last one perhaps in part.
+int PictureCellColumns(const PixelPictureLayout& layout);
+
 // The picture's cells, counted from 0 at its top left, that show a dirty
 // tile.
 struct ChangedCellMap {

@@ -86,8 +86,7 @@ void AppendCommand(std::string& out, const std::string& keys, std::string_view p
 
 void KittyPainter::Reset(const PixelPictureLayout& layout) {
   layout_ = layout;
-  const int columns = layout.scale > 0 ? (layout.width_px + layout.cell_width_px - 1) / layout.cell_width_px : 0;
-  pieces_per_row_ = (columns + kPieceColumns - 1) / kPieceColumns;
+  pieces_per_row_ = (PictureCellColumns(layout) + kPieceColumns - 1) / kPieceColumns;
   shown_.assign(static_cast<size_t>(pieces_per_row_ * layout.CellRows()), false);
 }
 
