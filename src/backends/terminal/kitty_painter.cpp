@@ -9,28 +9,6 @@
 
 namespace kelpo {
 
-namespace {
-
-std::string Base64(const std::vector<uint8_t>& bytes) {
-  static constexpr char kDigits[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
-  for (size_t at = 0; at < bytes.size(); at += 3) {
-    const size_t left = bytes.size() - at;
-    const uint32_t group = uint32_t{bytes[at]} << 16 |
-                           (left > 1 ? uint32_t{bytes[at + 1]} << 8 : 0) |
-                           (left > 2 ? uint32_t{bytes[at + 2]} : 0);
-    out += kDigits[group >> 18 & 63];
-    out += kDigits[group >> 12 & 63];
-    out += left > 1 ? kDigits[group >> 6 & 63] : '=';
-    out += left > 2 ? kDigits[group & 63] : '=';
-  }
-  return out;
-}
-
-}  // namespace
-
 // One zlib stream for all the pieces, its window and hash table set up
 // once: set up for each piece afresh (as compress2 does), they cost more
 // than packing the piece. A piece's rows are a few hundred bytes, so a
@@ -131,14 +109,23 @@ std::string KittyPainter::Paint(const GraphicsScreen& screen, const DirtyTiles& 
 
 void KittyPainter::AppendImage(std::string& out, const std::vector<uint8_t>& pixels, const PixelRect& rect,
                                int image_id) {
-  if (!deflater_) deflater_.reset(new Deflater);
-  const std::vector<uint8_t> deflated = deflater_->Deflated(pixels);
-  const std::string payload = Base64(deflated.empty() ? pixels : deflated);
   // Transmit and put, image and placement id, no answers (q=2), the
-  // cursor left where it is (C=1); the rest of the keys go only with the
-  // first piece.
+  // cursor left where it is (C=1).
   std::string keys = "a=T,f=24,s=" + std::to_string(rect.width) + ",v=" + std::to_string(rect.height) +
                      ",i=" + std::to_string(image_id) + ",p=1,q=2,C=1";
+  if (shared_memory_ != nullptr) {
+    const std::string name = shared_memory_->Put(pixels);
+    if (!name.empty()) {
+      keys += ",t=s,S=" + std::to_string(pixels.size());
+      AppendCommand(out, keys, Base64(reinterpret_cast<const uint8_t*>(name.data()), name.size()));
+      return;
+    }
+  }
+  if (!deflater_) deflater_.reset(new Deflater);
+  const std::vector<uint8_t> deflated = deflater_->Deflated(pixels);
+  const std::string payload = deflated.empty() ? Base64(pixels.data(), pixels.size())
+                                               : Base64(deflated.data(), deflated.size());
+  // The rest of the keys go only with the first piece of the payload.
   if (!deflated.empty()) keys += ",o=z";
   for (size_t at = 0; at < payload.size(); at += kGraphicsPayloadBytes) {
     const bool last = at + kGraphicsPayloadBytes >= payload.size();

@@ -8,9 +8,10 @@
 // placement, so that a frame sends again only the pieces that changed: an
 // image sent again under its id replaces the one shown instead of piling
 // up, and those that did not change stay as the terminal holds them. Each
-// image goes as 24-bit RGB compressed with zlib, base64 in pieces of at
-// most 4096 bytes; the terminal is asked to send no answers to them and to
-// leave its cursor.
+// image goes as 24-bit RGB, through shared memory to a terminal that takes
+// it so, else compressed with zlib, base64 in pieces of at most 4096
+// bytes; the terminal is asked to send no answers to them and to leave its
+// cursor.
 #pragma once
 
 #include <memory>
@@ -19,6 +20,7 @@
 
 #include "backends/terminal/changed_cells.h"
 #include "backends/terminal/pixel_picture.h"
+#include "backends/terminal/shared_memory_images.h"
 #include "backends/terminal/terminal_sequences.h"
 #include "pc/graphics_screen.h"
 
@@ -43,6 +45,10 @@ struct DeflaterDeleter {
 class KittyPainter {
  public:
   explicit KittyPainter(const TerminalSequences& sequences = {}) : sequences_(sequences) {}
+  // Whether the images go through shared_memory (which outlives the
+  // painter), where the terminal said it takes them so; else, and where an
+  // object cannot be made, as zlib-packed base64 in the commands.
+  void UseSharedMemory(SharedMemoryImages* shared_memory) { shared_memory_ = shared_memory; }
   // A new place for the picture; the caller has Erased the old one.
   void Reset(const PixelPictureLayout& layout);
   const PixelPictureLayout& Layout() const { return layout_; }
@@ -65,6 +71,7 @@ class KittyPainter {
   // By piece, from kFirstPictureImageId on: whether its image was sent.
   std::vector<bool> shown_;
   std::unique_ptr<Deflater, DeflaterDeleter> deflater_;  // made at the first piece
+  SharedMemoryImages* shared_memory_ = nullptr;
 };
 
 }  // namespace kelpo

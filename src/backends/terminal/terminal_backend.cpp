@@ -83,7 +83,9 @@ TerminalBackend::TerminalBackend(int in_fd, int out_fd, const TerminalCaps& caps
 void TerminalBackend::Write(const std::string& bytes) { WriteAll(out_fd_, bytes); }
 
 void TerminalBackend::FindCursor() {
-  Write(std::string(kTerminalQuestion));
+  // The query image in shared memory goes first: the device attributes'
+  // answer must stay the last.
+  Write(shared_memory_.Query() + std::string(kTerminalQuestion));
   input_.ExpectCursorReport();
   int64_t deadline_us = pacer_.WallUs() + kCursorAnswerUs;
   int row = 0, column = 0;
@@ -102,6 +104,8 @@ void TerminalBackend::FindCursor() {
     const int64_t left_us = deadline_us - pacer_.WallUs();
     if (left_us <= 0 || !WaitReadable(input_.WatchedFd(), left_us)) break;
   }
+  // Loaded or not, by now the query's object is no longer needed.
+  shared_memory_.ForgetQuery();
   if (!cursor_came) return;
   start_row_ = std::clamp(row, 1, rows_);
   start_column_ = std::clamp(column, 1, kTextColumns);
@@ -201,6 +205,7 @@ void TerminalBackend::ShowGraphics() {
   Write(kitty_.Erase());
   sixel_.Reset(pixel_layout);
   kitty_.Reset(pixel_layout);
+  kitty_.UseSharedMemory(answers.kitty_shared_memory ? &shared_memory_ : nullptr);
   pixels_ = pixel_layout.scale == 0 ? Pixels::kHalfBlocks
             : answers.kitty_graphics ? Pixels::kKitty
             : answers.sixel          ? Pixels::kSixel
@@ -305,7 +310,11 @@ void TerminalBackend::Present(Pc& pc) {
 }
 
 bool TerminalBackend::PictureNotTaken() {
-  if (!asks_status_ || input_.Answers().status_reports >= status_questions_) return false;
+  if (!asks_status_) return false;
+  if (input_.Answers().status_reports >= status_questions_) {
+    shared_memory_.AllRead();
+    return false;
+  }
   if (pacer_.WallUs() - status_asked_wall_us_ < kStatusAnswerUs) return true;
   asks_status_ = false;
   return false;

@@ -25,6 +25,7 @@
 #include "backends/terminal/half_block_painter.h"
 #include "backends/terminal/key_input.h"
 #include "backends/terminal/kitty_painter.h"
+#include "backends/terminal/shared_memory_images.h"
 #include "backends/terminal/sixel_painter.h"
 #include "backends/terminal/terminal_caps.h"
 #include "backends/terminal/terminal_session.h"
@@ -114,6 +115,7 @@ class TerminalBackend : public Backend, private PacedDisplay {
   TextPainter text_painter_;
   HalfBlockPainter half_blocks_;
   SixelPainter sixel_;
+  SharedMemoryImages shared_memory_;  // before kitty_, which may use it
   KittyPainter kitty_;
   enum class Pixels { kHalfBlocks, kSixel, kKitty };
   Pixels pixels_ = Pixels::kHalfBlocks;  // how the graphics show is drawn

@@ -4,6 +4,9 @@
 // headless screen of the same moment.
 #include "backends/terminal/kitty_painter.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -11,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -73,6 +77,7 @@ struct Terminal {
   std::vector<uint32_t> pixels;
   std::map<int, int> placed;  // image id: how often sent
   std::set<int> deleted;      // image ids deleted with their data
+  int from_shared_memory = 0;  // images read from shared memory
   // Where each image held is shown: an image sent again under its id, or
   // deleted, takes its placement with it.
   struct Area {
@@ -126,6 +131,25 @@ struct Terminal {
         Clear(std::stoi(keys.at("i")));
         continue;
       }
+      if (keys.count("t") != 0) {
+        // Through shared memory: the payload names the object, which the
+        // terminal reads and unlinks.
+        EXPECT_TRUE(first.empty()) << "shared memory in the middle of a transmission";
+        ASSERT_EQ(keys.at("t"), "s");
+        EXPECT_EQ(keys.count("o"), 0u);
+        EXPECT_EQ(keys.count("m"), 0u);
+        std::vector<uint8_t> name = FromBase64(piece);
+        name.push_back(0);
+        const int fd = shm_open(reinterpret_cast<const char*>(name.data()), O_RDONLY, 0);
+        ASSERT_GE(fd, 0) << "no object " << name.data();
+        std::string bytes(std::stoul(keys.at("S")), '\0');
+        EXPECT_EQ(read(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        close(fd);
+        shm_unlink(reinterpret_cast<const char*>(name.data()));
+        ++from_shared_memory;
+        Place(keys, bytes, row, column, false);
+        continue;
+      }
       if (!first.empty()) {
         // A later piece has only m, and q.
         for (const auto& [key, value] : keys) EXPECT_TRUE(key == "m" || key == "q") << key;
@@ -140,13 +164,14 @@ struct Terminal {
         EXPECT_EQ(piece.size() % 4, 0u) << "a piece before the last is whole base64 groups";
         continue;
       }
-      Place(first, payload, row, column);
+      Place(first, payload, row, column, true);
       first.clear();
     }
     EXPECT_TRUE(first.empty()) << "a transmission not ended";
   }
 
-  void Place(const Keys& keys, const std::string& payload, int row, int column) {
+  // payload: the image's bytes in base64 (in_base64) or as they are.
+  void Place(const Keys& keys, const std::string& payload, int row, int column, bool in_base64) {
     EXPECT_EQ(keys.at("a"), "T");
     EXPECT_EQ(keys.at("f"), "24");
     EXPECT_EQ(keys.at("p"), "1");
@@ -154,7 +179,7 @@ struct Terminal {
     EXPECT_EQ(keys.at("C"), "1");
     const int width = std::stoi(keys.at("s"));
     const int height = std::stoi(keys.at("v"));
-    std::vector<uint8_t> rgb = FromBase64(payload);
+    std::vector<uint8_t> rgb = in_base64 ? FromBase64(payload) : std::vector<uint8_t>(payload.begin(), payload.end());
     if (keys.count("o") != 0) {
       EXPECT_EQ(keys.at("o"), "z");
       std::vector<uint8_t> inflated(static_cast<size_t>(width) * height * 3);
@@ -325,6 +350,66 @@ TEST_P(KittyPainterFrames, FrameAfterFrameOfTheShowTheTerminalShowsTheScreen) {
 INSTANTIATE_TEST_SUITE_P(Cells, KittyPainterFrames,
                          ::testing::Values(CellSize{"TenByTwenty", 10, 20}, CellSize{"NineByNineteen", 9, 19}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The objects of this process's names left in shared memory.
+int ObjectsLeft() {
+  const std::string prefix = "kelpo-" + std::to_string(getpid()) + "-";
+  int left = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/shm")) {
+    left += entry.path().filename().string().starts_with(prefix);
+  }
+  return left;
+}
+
+TEST(KittyPainter, ThroughSharedMemoryTheSamePictureAndOnlyTheChangedPieces) {
+  GraphicsScreen screen;
+  screen.SetPaletteEntry(7, 63, 32, 5);
+  screen.FillBox(10, 10, 300, 190, 30);
+  SharedMemoryImages shared_memory;
+  KittyPainter painter;
+  painter.Reset(PixelLayoutFor(80, 25, 10, 20));
+  painter.UseSharedMemory(&shared_memory);
+  Terminal terminal{80, 25, 10, 20};
+  terminal.Show(painter.Paint(screen, screen.TakeDirtyTiles()));
+  EXPECT_EQ(terminal.from_shared_memory, 24 * 8);
+  EXPECT_EQ(WrongPixels(terminal, painter.Layout(), screen), 0);
+
+  screen.FillBox(120, 100, 135, 104, 7);
+  terminal.placed.clear();
+  terminal.Show(painter.Paint(screen, screen.TakeDirtyTiles()));
+  EXPECT_EQ(terminal.placed.size(), 3u);
+  EXPECT_EQ(WrongPixels(terminal, painter.Layout(), screen), 0);
+  EXPECT_EQ(ObjectsLeft(), 0) << "objects the terminal was not told of";
+
+  // A terminal that goes away unread leaves nothing behind the painter's
+  // objects.
+  {
+    SharedMemoryImages unread;
+    painter.UseSharedMemory(&unread);
+    screen.FillBox(0, 0, 319, 199, 3);
+    EXPECT_FALSE(painter.Paint(screen, screen.TakeDirtyTiles()).empty());
+    EXPECT_EQ(ObjectsLeft(), 24 * 8);
+  }
+  EXPECT_EQ(ObjectsLeft(), 0);
+}
+
+TEST(SharedMemoryImages, TheQueryNamesAnObjectOfOnePixelThatForgettingUnlinks) {
+  SharedMemoryImages shared_memory;
+  const std::string query = shared_memory.Query();
+  ASSERT_EQ(query.substr(0, 3), "\x1b_G");
+  const size_t semicolon = query.find(';');
+  const Keys keys = ReadKeys(query.substr(3, semicolon - 3));
+  EXPECT_EQ(keys.at("i"), "3999");
+  EXPECT_EQ(keys.at("a"), "q");
+  EXPECT_EQ(keys.at("t"), "s");
+  EXPECT_EQ(keys.at("S"), "3");
+  std::vector<uint8_t> name = FromBase64(query.substr(semicolon + 1, query.size() - semicolon - 3));
+  const std::string expected = "/kelpo-" + std::to_string(getpid()) + "-query";
+  EXPECT_EQ(std::string(name.begin(), name.end()), expected);
+  EXPECT_EQ(ObjectsLeft(), 1);
+  shared_memory.ForgetQuery();
+  EXPECT_EQ(ObjectsLeft(), 0);
+}
 
 TEST(KittyPainter, ErasingDeletesEveryImageShownWithItsData) {
   GraphicsScreen screen;
