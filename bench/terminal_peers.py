@@ -5,7 +5,8 @@ run:
 - the graphics show of one seed as a sixel picture and as kitty graphics,
   in a pty of 80x25 cells of 10x20 pixels that answers the start-up's
   questions as such a terminal (and the status question after each
-  picture at once), beside chafa drawing snapshots of the same
+  picture at once), kitty graphics also as a terminal on this machine that
+  takes them through shared memory, beside chafa drawing snapshots of the same
   show (taken by kelpo-snapshot 30 a second) at the picture's size, 64x24
   cells, in a pty of the same size;
 - the text show (KELPO.EXE -T) in tmux at 80x25 beside cmatrix in tmux of
@@ -15,7 +16,9 @@ Each is measured for SECONDS after its start-up (the show's titles end 4 s
 into the run: KELPO is measured from 5 s on, chafa from its first picture
 of that moment): CPU as a percentage of one core (all threads), wake-ups a
 second (context switches, voluntary or not), writes and bytes a second,
-bytes a frame (for KELPO a frame is one write; for chafa one picture), and
+bytes a frame (for KELPO a frame is one picture, which ends with the
+status question; for chafa one picture; through shared memory the bytes
+in the objects are not counted, only the commands that name them), and
 memory at the end: resident (RSS), proportional (PSS: shared pages split
 among their users) and private (the process's own pages).
 
@@ -26,8 +29,10 @@ its program folder is copied, so the run count of the original stays.
 Needs chafa, cmatrix, tmux.
 """
 import fcntl
+import base64
 import os
 import pty
+import re
 import select
 import shutil
 import struct
@@ -39,12 +44,32 @@ import time
 
 from terminal_show import ANSWERS, Meter, rates, run_tmux
 
+KITTY_SHARED_MEMORY = b"\x1b[1;1R\x1b_Gi=3999;OK\x1b\\\x1b_Gi=4000;OK\x1b\\\x1b[?62;c"
+
 FRAMES_PER_S = 30
+# A kitty graphics command that names a shared memory object.
+SHARED_MEMORY_COMMAND = re.compile(rb"\x1b_G([^;\x1b]*t=s[^;\x1b]*);([A-Za-z0-9+/=]+)\x1b\\")
+
+
+def take_shared_memory(text):
+    """Reads and unlinks the objects the commands in text name, as a
+    terminal does; the text after the last whole command."""
+    end = 0
+    for command in SHARED_MEMORY_COMMAND.finditer(text):
+        name = base64.b64decode(command.group(2)).decode()
+        try:
+            with open("/dev/shm" + name, "rb") as shared:
+                shared.read()
+            os.unlink("/dev/shm" + name)
+        except OSError:
+            pass
+        end = command.end()
+    return text[end:] if end else text[-4096:]
 # When KELPO's measure starts: the titles have gone by then.
 SHOW_FROM_S = 5.0
 
 
-def pty_run(argv, folder, environment, seconds, answer, measure_after_s, frames_of):
+def pty_run(argv, folder, environment, seconds, answer, measure_after_s, frames_of, shared_memory=False):
     """argv in a pty of 80x25 cells of 10x20 pixels; its rates over seconds
     from measure_after_s, with frames_of(bytes read, rates, seconds taken)
     frames a second."""
@@ -58,6 +83,7 @@ def pty_run(argv, folder, environment, seconds, answer, measure_after_s, frames_
     before = after = None
     answered = answer is None
     measured = []
+    unread = b""
     while after is None:
         now = time.monotonic()
         if before is None and now >= start + measure_after_s:
@@ -74,6 +100,8 @@ def pty_run(argv, folder, environment, seconds, answer, measure_after_s, frames_
             break
         if before is not None:
             measured.append(data)
+        if shared_memory:
+            unread = take_shared_memory(unread + data)
         if not answered and b"\x1b[6n" in data:
             os.write(master, answer)
             answered = True
@@ -96,8 +124,11 @@ def pty_run(argv, folder, environment, seconds, answer, measure_after_s, frames_
     return result
 
 
-def by_writes(_, result, __):
-    return result["writes"]
+def kelpo_frames(measured, result, taken_s):
+    """KELPO's pictures: each ends with the status question (each frame one
+    write where the terminal takes the pictures in the pty's stream)."""
+    questions = measured.count(b"\x1b[5n")
+    return questions / taken_s if questions else result["writes"]
 
 
 def tmux_run(switches, folder, environment, seconds, program="./KELPO.EXE"):
@@ -145,7 +176,12 @@ def main():
         show = [os.path.join(folder, "kelpo_seeded_window_show"), seed]
         for form, chafa_form, starts in (("sixel", "sixels", b"\x1bP"), ("kitty", "kitty", b"a=T")):
             row(f"KELPO, seed {seed}, {form} 640x480 in a pty 80x25",
-                pty_run(show, folder, base, seconds, ANSWERS[form], SHOW_FROM_S, by_writes))
+                pty_run(show, folder, base, seconds, ANSWERS[form], SHOW_FROM_S, kelpo_frames))
+            if form == "kitty":
+                # A terminal on this machine that loads the query image in
+                # shared memory as well, and reads the objects named.
+                row(f"KELPO, seed {seed}, kitty through shared memory",
+                    pty_run(show, folder, base, seconds, KITTY_SHARED_MEMORY, SHOW_FROM_S, kelpo_frames, True))
             chafa = ["/usr/bin/chafa", "-f", chafa_form, "-s", "64x24", "--stretch", "--polite", "on",
                      "-d", f"{1 / FRAMES_PER_S:.4f}", "--clear", *pictures]
             row(f"chafa, the same pictures 30 a second, {form} 640x480",
