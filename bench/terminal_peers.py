@@ -16,9 +16,9 @@ Each is measured for SECONDS after its start-up (the show's titles end 4 s
 into the run: KELPO is measured from 5 s on, chafa from its first picture
 of that moment): CPU as a percentage of one core (all threads), wake-ups a
 second (context switches, voluntary or not), writes and bytes a second,
-bytes a frame (for KELPO a frame is one picture, which ends with the
-status question; for chafa one picture; through shared memory the bytes
-in the objects are not counted, only the commands that name them), and
+bytes a frame (for KELPO a frame is one write; for chafa one picture;
+through shared memory the bytes in the objects are not counted, only the
+commands that name them), and
 memory at the end: resident (RSS), proportional (PSS: shared pages split
 among their users) and private (the process's own pages).
 
@@ -125,10 +125,9 @@ def pty_run(argv, folder, environment, seconds, answer, measure_after_s, frames_
 
 
 def kelpo_frames(measured, result, taken_s):
-    """KELPO's pictures: each ends with the status question (each frame one
-    write where the terminal takes the pictures in the pty's stream)."""
-    questions = measured.count(b"\x1b[5n")
-    return questions / taken_s if questions else result["writes"]
+    """KELPO's frames: one write each, less the writes into shared memory
+    objects, one for each command that names one."""
+    return result["writes"] - measured.count(b"t=s,") / taken_s
 
 
 def tmux_run(switches, folder, environment, seconds, program="./KELPO.EXE"):

@@ -23,10 +23,15 @@ namespace {
 // shown together).
 constexpr int64_t kTextFrameUs = 1'000'000 / 30;
 constexpr int64_t kGraphicsFrameUs = 1'000'000 / 30;
-// Asked after each picture of pixels; the terminal answers once it has
-// read the picture, and the next waits for that answer, so that pictures
-// never pile up in a terminal slower to draw them than the show is.
+// Asked after a picture of pixels; the terminal answers once it has read
+// the picture. Pictures wait for the answers, so that they never pile up
+// in a terminal slower to draw them than the show is: after a question,
+// kPicturesOnTheirWay pictures in all go before its answer must have come
+// (so that the answer's way back costs no frame), and the next question
+// goes with the first picture after that (so that the answers wake the
+// program for every other picture, not every one).
 constexpr char kStatusQuestion[] = "\x1b[5n";
+constexpr int kPicturesOnTheirWay = 2;
 // A terminal that has not answered the status question in this long is
 // taken for one that never does: the pictures no longer wait for it.
 constexpr int64_t kStatusAnswerUs = 1'000'000;
@@ -287,9 +292,14 @@ void TerminalBackend::Present(Pc& pc) {
       case Pixels::kHalfBlocks: picture = half_blocks_.Paint(pc.graphics, dirty_); break;
     }
     if (pixels_ != Pixels::kHalfBlocks && asks_status_ && !picture.empty()) {
-      picture += kStatusQuestion;
-      ++status_questions_;
-      status_asked_wall_us_ = write_start_us;
+      if (input_.Answers().status_reports >= status_questions_ &&
+          pictures_since_question_ >= kPicturesOnTheirWay) {
+        picture += kStatusQuestion;
+        ++status_questions_;
+        status_asked_wall_us_ = write_start_us;
+        pictures_since_question_ = 0;
+      }
+      ++pictures_since_question_;
     }
     Write(picture);
     dirty_.reset();
@@ -311,10 +321,9 @@ void TerminalBackend::Present(Pc& pc) {
 
 bool TerminalBackend::PictureNotTaken() {
   if (!asks_status_) return false;
-  if (input_.Answers().status_reports >= status_questions_) {
-    shared_memory_.AllRead();
-    return false;
-  }
+  const bool answered = input_.Answers().status_reports >= status_questions_;
+  if (answered) shared_memory_.AllRead();
+  if (answered || pictures_since_question_ < kPicturesOnTheirWay) return false;
   if (pacer_.WallUs() - status_asked_wall_us_ < kStatusAnswerUs) return true;
   asks_status_ = false;
   return false;

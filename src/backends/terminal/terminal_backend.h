@@ -77,8 +77,8 @@ class TerminalBackend : public Backend, private PacedDisplay {
   bool SleepForInput(Pc& pc, int64_t sleep_us) override;
   // The graphics screen's changes since the last look, into dirty_.
   void TakeGraphicsChanges(Pc& pc);
-  // Whether the terminal has yet to answer the status question asked after
-  // the last picture of pixels (and may still).
+  // Whether the next picture of pixels waits for the terminal's answer to
+  // the last status question (which it may still give).
   bool PictureNotTaken();
   void UseAlternateScreen(bool alternate);
   void ShowFullScreen();
@@ -124,10 +124,12 @@ class TerminalBackend : public Backend, private PacedDisplay {
   // The tiles of the graphics screen changed since the last picture.
   DirtyTiles dirty_;
   bool in_alternate_screen_ = false;
-  // The status questions asked after pictures, the last one when; whether
-  // they are still asked (the terminal answers them).
+  // The status questions asked after pictures, the last one when, the
+  // pictures sent since (the first one its own); whether they are still
+  // asked (the terminal answers them).
   int status_questions_ = 0;
   int64_t status_asked_wall_us_ = 0;
+  int pictures_since_question_ = 2;  // the first picture asks
   bool asks_status_ = true;
   // After a write that a slow link held up, no picture before this.
   int64_t next_picture_wall_us_ = 0;

@@ -140,7 +140,7 @@ void PollAFrameLater(TerminalBackend& backend, Pc& pc) {
   for (int poll = 0; poll < 2 * RealtimePacer::kCallsPerStep; ++poll) backend.Poll(pc);
 }
 
-TEST(PixelChoice, APictureWaitsUntilTheTerminalHasReadTheOneBefore) {
+TEST(PixelChoice, APictureWaitsUntilTheTerminalHasReadTheOneBeforeTheLast) {
   AnsweringTerminal terminal("\x1b[1;1R\x1b[?63;4c", true);
   std::unique_ptr<TerminalBackend> backend = TerminalBackend::Open(terminal.Slave(), terminal.Slave());
   ASSERT_NE(backend, nullptr);
@@ -152,15 +152,22 @@ TEST(PixelChoice, APictureWaitsUntilTheTerminalHasReadTheOneBefore) {
   // The picture ends with the status question.
   EXPECT_EQ(first.substr(first.size() - 4), "\x1b[5n");
 
+  // One more goes while the terminal reads the first, with no question.
   pc.graphics.FillBox(0, 0, 99, 99, 4);
-  PollAFrameLater(*backend, pc);
-  EXPECT_EQ(terminal.TakeWritten(), "") << "a picture before the terminal read the last";
-
-  terminal.Type("\x1b[0n");
   PollAFrameLater(*backend, pc);
   const std::string second = terminal.TakeWritten();
   EXPECT_EQ(DrawnBy(second), Drawn::kSixel);
-  EXPECT_NE(second.find("\x1b[5n"), std::string::npos);
+  EXPECT_EQ(second.find("\x1b[5n"), std::string::npos);
+
+  pc.graphics.FillBox(100, 100, 199, 199, 5);
+  PollAFrameLater(*backend, pc);
+  EXPECT_EQ(terminal.TakeWritten(), "") << "a picture before the terminal read the one before the last";
+
+  terminal.Type("\x1b[0n");
+  PollAFrameLater(*backend, pc);
+  const std::string third = terminal.TakeWritten();
+  EXPECT_EQ(DrawnBy(third), Drawn::kSixel);
+  EXPECT_NE(third.find("\x1b[5n"), std::string::npos);
   backend->ProgramEnding(pc, 0);
 }
 
