@@ -15,7 +15,8 @@ run:
 Each is measured for SECONDS after its start-up (the show's titles end 4 s
 into the run: KELPO is measured from 5 s on, chafa from its first picture
 of that moment): CPU as a percentage of one core (all threads), wake-ups a
-second (context switches, voluntary or not), writes and bytes a second,
+second (its own context switches, sleeps and waits; in brackets with
+those of the scheduler taking the core away, which a busy machine adds), writes and bytes a second,
 bytes a frame (for KELPO a frame is one write; for chafa one picture;
 through shared memory the bytes in the objects are not counted, only the
 commands that name them), and
@@ -140,7 +141,8 @@ def tmux_run(switches, folder, environment, seconds, program="./KELPO.EXE"):
 def row(name, result):
     pane = f"{result['pane_cpu']:.2f}%" if "pane_cpu" in result else ""
     per_frame = result["bytes"] / result["frames"] / 1024 if result["frames"] > 0 else 0
-    print(f"| {name} | {result['cpu']:.2f}% | {pane} | {result['wakeups']:.0f} | {result['writes']:.0f} | "
+    print(f"| {name} | {result['cpu']:.2f}% | {pane} | {result['own_wakeups']:.0f} ({result['wakeups']:.0f}) | "
+          f"{result['writes']:.0f} | "
           f"{result['frames']:.1f} | {per_frame:.2f} KB | {result['bytes'] / 1024:.1f} KiB/s | "
           f"{result['rss']:.1f} / {result['pss']:.1f} / {result['private']:.1f} MiB |")
 
@@ -167,9 +169,10 @@ def main():
                 if k not in ("DISPLAY", "WAYLAND_DISPLAY", "COLORTERM", "TMUX")}
         base["TERM"] = "xterm-256color"
         print(f"{seconds:.0f} s of each; CPU of one core; wake-ups: context switches of all threads; "
-              "memory at the end: RSS / PSS / private")
+              f"memory at the end: RSS / PSS / private; load average at the start "
+              f"{os.getloadavg()[0]:.1f}")
         print()
-        print("| | program CPU | pane (tmux) CPU | wake-ups/s | writes/s | frames/s | bytes a frame | "
+        print("| | program CPU | pane (tmux) CPU | wake-ups/s (with preemptions) | writes/s | frames/s | bytes a frame | "
               "written | memory RSS / PSS / private |")
         print("|---|---|---|---|---|---|---|---|---|")
         show = [os.path.join(folder, "kelpo_seeded_window_show"), seed]

@@ -54,12 +54,14 @@ class Meter:
                 total_ns += int(stat.read().split()[0])
         return total_ns / 1e9
 
-    def wakeups(self):
+    def wakeups(self, kinds=("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+        """Context switches of all threads: by default both its own (a sleep
+        or a wait) and those of a busy machine's scheduler."""
         total = 0
         for task in os.listdir(f"/proc/{self.pid}/task"):
             with open(f"/proc/{self.pid}/task/{task}/status") as status:
                 for line in status:
-                    if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+                    if line.startswith(kinds):
                         total += int(line.split()[1])
         return total
 
@@ -92,7 +94,8 @@ class Meter:
                 "private": fields["Private_Clean"] + fields["Private_Dirty"]}
 
     def sample(self):
-        return (time.monotonic(), self.cpu_s(), self.wakeups(), self.written())
+        return (time.monotonic(), self.cpu_s(), self.wakeups(), self.written(),
+                self.wakeups(("voluntary_ctxt_switches",)))
 
 
 def rates(before, after):
@@ -102,6 +105,7 @@ def rates(before, after):
         "wakeups": (after[2] - before[2]) / seconds,
         "bytes": (after[3][0] - before[3][0]) / seconds,
         "writes": (after[3][1] - before[3][1]) / seconds,
+        "own_wakeups": (after[4] - before[4]) / seconds,
     }
 
 
