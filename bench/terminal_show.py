@@ -54,12 +54,14 @@ class Meter:
                 total_ns += int(stat.read().split()[0])
         return total_ns / 1e9
 
-    def wakeups(self):
+    def wakeups(self, kinds=("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+        """Context switches of all threads: by default both its own (a sleep
+        or a wait) and those of a busy machine's scheduler."""
         total = 0
         for task in os.listdir(f"/proc/{self.pid}/task"):
             with open(f"/proc/{self.pid}/task/{task}/status") as status:
                 for line in status:
-                    if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+                    if line.startswith(kinds):
                         total += int(line.split()[1])
         return total
 
@@ -79,8 +81,21 @@ class Meter:
                     return int(line.split()[1]) / 1024
         return 0.0
 
+    def memory_mib(self):
+        """Resident, proportional (shared pages split among the processes
+        that map them) and private (this process's alone) memory."""
+        fields = {}
+        with open(f"/proc/{self.pid}/smaps_rollup") as rollup:
+            for line in rollup:
+                parts = line.split()
+                if len(parts) == 3 and parts[2] == "kB":
+                    fields[parts[0].rstrip(":")] = int(parts[1]) / 1024
+        return {"rss": fields["Rss"], "pss": fields["Pss"],
+                "private": fields["Private_Clean"] + fields["Private_Dirty"]}
+
     def sample(self):
-        return (time.monotonic(), self.cpu_s(), self.wakeups(), self.written())
+        return (time.monotonic(), self.cpu_s(), self.wakeups(), self.written(),
+                self.wakeups(("voluntary_ctxt_switches",)))
 
 
 def rates(before, after):
@@ -90,6 +105,7 @@ def rates(before, after):
         "wakeups": (after[2] - before[2]) / seconds,
         "bytes": (after[3][0] - before[3][0]) / seconds,
         "writes": (after[3][1] - before[3][1]) / seconds,
+        "own_wakeups": (after[4] - before[4]) / seconds,
     }
 
 
@@ -136,6 +152,9 @@ def run_pty(folder, switches, environment, seconds, pixels="half blocks"):
         if not answered and b"\x1b[6n" in data:
             os.write(master, ANSWERS[pixels])
             answered = True
+        # The terminal is ready, as soon as it is asked after a picture.
+        if b"\x1b[5n" in data:
+            os.write(master, b"\x1b[0n" * data.count(b"\x1b[5n"))
     result = {"start": painted_ms}
     if before is not None:
         result.update(rates(before, meter.sample()))
@@ -160,7 +179,9 @@ def run_pty(folder, switches, environment, seconds, pixels="half blocks"):
     return result
 
 
-def run_tmux(folder, switches, environment, seconds, columns, rows):
+def run_tmux(folder, switches, environment, seconds, columns, rows, program="./KELPO.EXE", settle_s=2.0):
+    """program with switches in a tmux pane of columns x rows, measured for
+    seconds after settle_s."""
     socket = f"kelpo-bench-{os.getpid()}"
     config = os.path.join(folder, "..", "tmux.conf")
     with open(config, "w") as conf:
@@ -172,18 +193,19 @@ def run_tmux(folder, switches, environment, seconds, columns, rows):
 
     try:
         tmux("new-session", "-d", "-s", "bench", "-x", str(columns), "-y", str(rows), "-c", folder,
-             "exec ./KELPO.EXE " + " ".join(switches))
+             "exec " + " ".join([program, *switches]))
         server = Meter(int(tmux("display-message", "-p", "-t", "bench", "#{pid}")))
-        # The pane's shell execs KELPO.EXE.
-        program = Meter(int(tmux("display-message", "-p", "-t", "bench", "#{pane_pid}")))
-        with open(f"/proc/{program.pid}/comm") as comm:
-            assert comm.read().strip() == "KELPO.EXE", "the pane runs no KELPO.EXE"
-        time.sleep(2.0)
-        before, server_before = program.sample(), server.sample()
+        # The pane's shell execs the program.
+        pane = Meter(int(tmux("display-message", "-p", "-t", "bench", "#{pane_pid}")))
+        with open(f"/proc/{pane.pid}/comm") as comm:
+            assert comm.read().strip() == os.path.basename(program), f"the pane runs no {program}"
+        time.sleep(settle_s)
+        before, server_before = pane.sample(), server.sample()
         time.sleep(seconds)
-        after, server_after = program.sample(), server.sample()
+        after, server_after = pane.sample(), server.sample()
         result = rates(before, after)
-        result["rss"] = program.peak_rss_mib()
+        result["rss"] = pane.peak_rss_mib()
+        result["memory"] = pane.memory_mib()
         result["pane_cpu"] = rates(server_before, server_after)["cpu"]
         tmux("send-keys", "-t", "bench", "End")
         time.sleep(0.5)

@@ -45,11 +45,19 @@ std::vector<uint8_t> ScaledAttributes(const GraphicsScreen& screen, int scale, i
                                       int rows_px) {
   const int width = kScreenWidth * scale;
   std::vector<uint8_t> picture(static_cast<size_t>(width) * rows_px);
+  int last_screen_row = -1;
   for (int row = 0; row < rows_px; ++row) {
     uint8_t* out = picture.data() + static_cast<size_t>(row) * width;
     const int screen_row = ScreenRowAt((first_row_px + row) / scale, kGraphicsScreen);
+    // The rows that show the same screen row are copies of the first.
+    if (screen_row == last_screen_row) {
+      std::copy_n(out - width, width, out);
+      continue;
+    }
+    last_screen_row = screen_row;
     for (int x = 0; x < kScreenWidth; ++x) {
-      std::fill_n(out + x * scale, scale, screen.Pixel(x, screen_row));
+      const uint8_t attribute = screen.Pixel(x, screen_row);
+      for (int copy = 0; copy < scale; ++copy) *out++ = attribute;
     }
   }
   return picture;

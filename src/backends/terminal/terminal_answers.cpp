@@ -25,7 +25,7 @@ bool Numbers(std::string_view body, std::vector<int>& numbers) {
   return true;
 }
 
-// A graphics answer, ESC _ G keys ; message ST: the query image loaded when
+// A graphics answer, ESC _ G keys ; message ST: a query image loaded when
 // the answer for its id says OK.
 void TakeGraphicsAnswer(std::string_view body, TerminalAnswers& answers) {
   const size_t message_at = body.find(';');
@@ -37,10 +37,9 @@ void TakeGraphicsAnswer(std::string_view body, TerminalAnswers& answers) {
     const std::string_view key = keys.substr(0, comma);
     keys = comma == std::string_view::npos ? std::string_view() : keys.substr(comma + 1);
     std::vector<int> id;
-    if (key.substr(0, 2) == "i=" && Numbers(key.substr(2), id) && id.size() == 1 &&
-        id[0] == kGraphicsQueryId) {
-      answers.kitty_graphics = message == "OK";
-    }
+    if (key.substr(0, 2) != "i=" || !Numbers(key.substr(2), id) || id.size() != 1) continue;
+    if (id[0] == kGraphicsQueryId) answers.kitty_graphics = message == "OK";
+    if (id[0] == kSharedMemoryQueryId) answers.kitty_shared_memory = message == "OK";
   }
 }
 
@@ -73,6 +72,12 @@ bool TakeTerminalAnswer(std::string_view sequence, TerminalAnswers& answers) {
     if (!Numbers(body.substr(1), numbers)) return false;
     answers.attributes_came = true;
     answers.sixel = std::find(numbers.begin() + 1, numbers.end(), 4) != numbers.end();
+    return true;
+  }
+  if (final == 'n') {
+    // ESC [ 0 n: the terminal is ready.
+    if (!Numbers(body, numbers) || numbers.size() != 1 || numbers[0] != 0) return false;
+    ++answers.status_reports;
     return true;
   }
   if (final == 't') {

@@ -16,11 +16,25 @@ namespace kelpo {
 
 namespace {
 
-// The frames: the text screen need not be redrawn more often than the
-// display refreshes; the graphics picture costs far more bytes, so it gets
-// half that.
-constexpr int64_t kTextFrameUs = 1'000'000 / 60;
+// The frames, at most 30 a second for either screen: each frame costs the
+// program and the terminal a wake-up whatever it carries, and the text
+// show's few changed cells a frame read as smoothly at 30 as at 60 (the
+// program's pace is kept; only what is drawn between two frames is
+// shown together).
+constexpr int64_t kTextFrameUs = 1'000'000 / 30;
 constexpr int64_t kGraphicsFrameUs = 1'000'000 / 30;
+// Asked after a picture of pixels; the terminal answers once it has read
+// the picture. Pictures wait for the answers, so that they never pile up
+// in a terminal slower to draw them than the show is: after a question,
+// kPicturesOnTheirWay pictures in all go before its answer must have come
+// (so that the answer's way back costs no frame), and the next question
+// goes with the first picture after that (so that the answers wake the
+// program for every other picture, not every one).
+constexpr char kStatusQuestion[] = "\x1b[5n";
+constexpr int kPicturesOnTheirWay = 2;
+// A terminal that has not answered the status question in this long is
+// taken for one that never does: the pictures no longer wait for it.
+constexpr int64_t kStatusAnswerUs = 1'000'000;
 // How long the terminal has to answer where its cursor is.
 constexpr int64_t kCursorAnswerUs = 300'000;
 constexpr int64_t kAttributesAfterCursorUs = 50'000;
@@ -75,7 +89,10 @@ TerminalBackend::TerminalBackend(int in_fd, int out_fd, const TerminalCaps& caps
 void TerminalBackend::Write(const std::string& bytes) { WriteAll(out_fd_, bytes); }
 
 void TerminalBackend::FindCursor() {
-  Write(TerminalQuestion(caps_.asks_graphics));
+  // The query image in shared memory goes first: the device attributes'
+  // answer must stay the last. Inside a multiplexer neither graphics query
+  // goes out: it would take them for the pane's title.
+  Write((caps_.asks_graphics ? shared_memory_.Query() : std::string()) + TerminalQuestion(caps_.asks_graphics));
   input_.ExpectCursorReport();
   int64_t deadline_us = pacer_.WallUs() + kCursorAnswerUs;
   int row = 0, column = 0;
@@ -94,6 +111,8 @@ void TerminalBackend::FindCursor() {
     const int64_t left_us = deadline_us - pacer_.WallUs();
     if (left_us <= 0 || !WaitReadable(input_.WatchedFd(), left_us)) break;
   }
+  // Loaded or not, by now the query's object is no longer needed.
+  shared_memory_.ForgetQuery();
   if (!cursor_came) return;
   start_row_ = std::clamp(row, 1, rows_);
   start_column_ = std::clamp(column, 1, kTextColumns);
@@ -193,6 +212,7 @@ void TerminalBackend::ShowGraphics() {
   Write(kitty_.Erase());
   sixel_.Reset(pixel_layout);
   kitty_.Reset(pixel_layout);
+  kitty_.UseSharedMemory(answers.kitty_shared_memory ? &shared_memory_ : nullptr);
   pixels_ = pixel_layout.scale == 0 ? Pixels::kHalfBlocks
             : answers.kitty_graphics ? Pixels::kKitty
             : answers.sixel          ? Pixels::kSixel
@@ -265,13 +285,25 @@ void TerminalBackend::Present(Pc& pc) {
     // A picture still on its way out is not followed by the next: the
     // frames wait, and the show never falls behind a slow line.
     if (pacer_.WallUs() < next_picture_wall_us_) return;
-    if (pixels_ != Pixels::kHalfBlocks && OutputStillQueued(out_fd_)) return;
+    if (pixels_ != Pixels::kHalfBlocks && (OutputStillQueued(out_fd_) || PictureNotTaken())) return;
     const int64_t write_start_us = pacer_.WallUs();
+    std::string picture;
     switch (pixels_) {
-      case Pixels::kKitty: Write(kitty_.Paint(pc.graphics, dirty_)); break;
-      case Pixels::kSixel: Write(sixel_.Paint(pc.graphics, dirty_)); break;
-      case Pixels::kHalfBlocks: Write(half_blocks_.Paint(pc.graphics, dirty_)); break;
+      case Pixels::kKitty: picture = kitty_.Paint(pc.graphics, dirty_); break;
+      case Pixels::kSixel: picture = sixel_.Paint(pc.graphics, dirty_); break;
+      case Pixels::kHalfBlocks: picture = half_blocks_.Paint(pc.graphics, dirty_); break;
     }
+    if (pixels_ != Pixels::kHalfBlocks && asks_status_ && !picture.empty()) {
+      if (input_.Answers().status_reports >= status_questions_ &&
+          pictures_since_question_ >= kPicturesOnTheirWay) {
+        picture += kStatusQuestion;
+        ++status_questions_;
+        status_asked_wall_us_ = write_start_us;
+        pictures_since_question_ = 0;
+      }
+      ++pictures_since_question_;
+    }
+    Write(picture);
     dirty_.reset();
     // A link too slow for the frames held the write up: as long again
     // passes before the next picture, so that keys still get through.
@@ -287,6 +319,16 @@ void TerminalBackend::Present(Pc& pc) {
   if (layout_ == Layout::kFull) FollowCursor(pc.text);
   Write(text_painter_.Paint(pc.text, View()));
   shown_generation_ = pc.text.Generation();
+}
+
+bool TerminalBackend::PictureNotTaken() {
+  if (!asks_status_) return false;
+  const bool answered = input_.Answers().status_reports >= status_questions_;
+  if (answered) shared_memory_.AllRead();
+  if (answered || pictures_since_question_ < kPicturesOnTheirWay) return false;
+  if (pacer_.WallUs() - status_asked_wall_us_ < kStatusAnswerUs) return true;
+  asks_status_ = false;
+  return false;
 }
 
 void TerminalBackend::Poll(Pc& pc) {

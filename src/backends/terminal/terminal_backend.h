@@ -12,8 +12,8 @@
 // text-mode show) clears the terminal and takes the 25 rows at its top.
 // Whatever does not fit is clipped.
 //
-// Wall time is kept in step with program time one frame at a time (60 a
-// second for text, 30 for the graphics show): the program runs ahead to the
+// Wall time is kept in step with program time one frame at a time (30 a
+// second): the program runs ahead to the
 // next frame, the frame is written in one piece with only what changed, and
 // the program sleeps until the frame is due or a key comes.
 #pragma once
@@ -25,6 +25,7 @@
 #include "backends/terminal/half_block_painter.h"
 #include "backends/terminal/key_input.h"
 #include "backends/terminal/kitty_painter.h"
+#include "backends/terminal/shared_memory_images.h"
 #include "backends/terminal/sixel_painter.h"
 #include "backends/terminal/terminal_caps.h"
 #include "backends/terminal/terminal_session.h"
@@ -76,6 +77,9 @@ class TerminalBackend : public Backend, public KeySource, private PacedDisplay {
   bool SleepForInput(Pc& pc, int64_t sleep_us) override;
   // The graphics screen's changes since the last look, into dirty_.
   void TakeGraphicsChanges(Pc& pc);
+  // Whether the next picture of pixels waits for the terminal's answer to
+  // the last status question (which it may still give).
+  bool PictureNotTaken();
   void UseAlternateScreen(bool alternate);
   void ShowFullScreen();
   void ShowGraphics();
@@ -111,6 +115,7 @@ class TerminalBackend : public Backend, public KeySource, private PacedDisplay {
   TextPainter text_painter_;
   HalfBlockPainter half_blocks_;
   SixelPainter sixel_;
+  SharedMemoryImages shared_memory_;  // before kitty_, which may use it
   KittyPainter kitty_;
   enum class Pixels { kHalfBlocks, kSixel, kKitty };
   Pixels pixels_ = Pixels::kHalfBlocks;  // how the graphics show is drawn
@@ -119,6 +124,13 @@ class TerminalBackend : public Backend, public KeySource, private PacedDisplay {
   // The tiles of the graphics screen changed since the last picture.
   DirtyTiles dirty_;
   bool in_alternate_screen_ = false;
+  // The status questions asked after pictures, the last one when, the
+  // pictures sent since (the first one its own); whether they are still
+  // asked (the terminal answers them).
+  int status_questions_ = 0;
+  int64_t status_asked_wall_us_ = 0;
+  int pictures_since_question_ = 2;  // the first picture asks
+  bool asks_status_ = true;
   // After a write that a slow link held up, no picture before this.
   int64_t next_picture_wall_us_ = 0;
   int plain_copy_fd_ = -1;

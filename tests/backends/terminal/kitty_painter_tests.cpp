@@ -4,11 +4,17 @@
 // headless screen of the same moment.
 #include "backends/terminal/kitty_painter.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -71,6 +77,25 @@ struct Terminal {
   std::vector<uint32_t> pixels;
   std::map<int, int> placed;  // image id: how often sent
   std::set<int> deleted;      // image ids deleted with their data
+  int from_shared_memory = 0;  // images read from shared memory
+  // Where each image held is shown: an image sent again under its id, or
+  // deleted, takes its placement with it.
+  struct Area {
+    int left, top, width, height;
+  };
+  std::map<int, Area> areas;
+
+  void Clear(int id) {
+    const auto area = areas.find(id);
+    if (area == areas.end()) return;
+    for (int y = 0; y < area->second.height; ++y) {
+      for (int x = 0; x < area->second.width; ++x) {
+        pixels[static_cast<size_t>(area->second.top + y) * columns * cell_width_px + area->second.left + x] =
+            ~uint32_t{0};
+      }
+    }
+    areas.erase(area);
+  }
 
   uint32_t At(int x, int y) const {
     return pixels[static_cast<size_t>(y) * columns * cell_width_px + x];
@@ -103,6 +128,26 @@ struct Terminal {
         EXPECT_EQ(keys.at("d"), "I");
         EXPECT_EQ(keys.at("q"), "2");
         deleted.insert(std::stoi(keys.at("i")));
+        Clear(std::stoi(keys.at("i")));
+        continue;
+      }
+      if (keys.count("t") != 0) {
+        // Through shared memory: the payload names the object, which the
+        // terminal reads and unlinks.
+        EXPECT_TRUE(first.empty()) << "shared memory in the middle of a transmission";
+        ASSERT_EQ(keys.at("t"), "s");
+        EXPECT_EQ(keys.count("o"), 0u);
+        EXPECT_EQ(keys.count("m"), 0u);
+        std::vector<uint8_t> name = FromBase64(piece);
+        name.push_back(0);
+        const int fd = shm_open(reinterpret_cast<const char*>(name.data()), O_RDONLY, 0);
+        ASSERT_GE(fd, 0) << "no object " << name.data();
+        std::string bytes(std::stoul(keys.at("S")), '\0');
+        EXPECT_EQ(read(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        close(fd);
+        shm_unlink(reinterpret_cast<const char*>(name.data()));
+        ++from_shared_memory;
+        Place(keys, bytes, row, column, false);
         continue;
       }
       if (!first.empty()) {
@@ -119,13 +164,14 @@ struct Terminal {
         EXPECT_EQ(piece.size() % 4, 0u) << "a piece before the last is whole base64 groups";
         continue;
       }
-      Place(first, payload, row, column);
+      Place(first, payload, row, column, true);
       first.clear();
     }
     EXPECT_TRUE(first.empty()) << "a transmission not ended";
   }
 
-  void Place(const Keys& keys, const std::string& payload, int row, int column) {
+  // payload: the image's bytes in base64 (in_base64) or as they are.
+  void Place(const Keys& keys, const std::string& payload, int row, int column, bool in_base64) {
     EXPECT_EQ(keys.at("a"), "T");
     EXPECT_EQ(keys.at("f"), "24");
     EXPECT_EQ(keys.at("p"), "1");
@@ -133,7 +179,7 @@ struct Terminal {
     EXPECT_EQ(keys.at("C"), "1");
     const int width = std::stoi(keys.at("s"));
     const int height = std::stoi(keys.at("v"));
-    std::vector<uint8_t> rgb = FromBase64(payload);
+    std::vector<uint8_t> rgb = in_base64 ? FromBase64(payload) : std::vector<uint8_t>(payload.begin(), payload.end());
     if (keys.contains("o")) {
       EXPECT_EQ(keys.at("o"), "z");
       std::vector<uint8_t> inflated(static_cast<size_t>(width) * height * 3);
@@ -143,11 +189,14 @@ struct Terminal {
       rgb = inflated;
     }
     ASSERT_EQ(rgb.size(), static_cast<size_t>(width) * height * 3);
-    ++placed[std::stoi(keys.at("i"))];
+    const int id = std::stoi(keys.at("i"));
+    ++placed[id];
     const int left = (column - 1) * cell_width_px;
     const int top = (row - 1) * cell_height_px;
     ASSERT_LE(left + width, columns * cell_width_px);
     ASSERT_LE(top + height, rows * cell_height_px);
+    Clear(id);
+    areas[id] = {left, top, width, height};
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) {
         const uint8_t* pixel = rgb.data() + 3 * (static_cast<size_t>(y) * width + x);
@@ -178,7 +227,7 @@ TEST(KittyPainter, ThePictureIsTheScreenAt4To3SharpInThePalettesColours) {
   tools::HeadlessShow show(50000, program_dir != nullptr ? program_dir : ".");
   const GraphicsScreen& screen = show.Machine().graphics;
   // 80x25 cells of 10x20 pixels: twice 320x240 from row 1, column 9, in
-  // 24 images of one cell row each.
+  // 24 cell rows of 8 images, each 8 cells wide.
   KittyPainter painter;
   painter.Reset(PixelLayoutFor(80, 25, 10, 20));
   std::string stream;
@@ -192,7 +241,7 @@ TEST(KittyPainter, ThePictureIsTheScreenAt4To3SharpInThePalettesColours) {
   Terminal terminal{80, 25, 10, 20};
   terminal.Show(stream);
   EXPECT_EQ(WrongPixels(terminal, painter.Layout(), shown), 0);
-  EXPECT_EQ(terminal.placed.size(), 24u);
+  EXPECT_EQ(terminal.placed.size(), 24u * 8u);
   EXPECT_EQ(terminal.placed.begin()->first, kFirstPictureImageId);
   // A moment with a picture on it, not a blank screen.
   std::set<uint32_t> colours(terminal.pixels.begin(), terminal.pixels.end());
@@ -209,10 +258,12 @@ TEST(KittyPainter, APictureThatPacksBadlyGoesInPieces) {
     }
   }
   KittyPainter painter;
-  painter.Reset(PixelLayoutFor(40, 16, 8, 16));  // 320x240 at scale 1
+  // 320x240 in cells of 32x32: pieces of 256x32 pixels, each of the
+  // screen's pixels a byte of noise that zlib cannot pack below one.
+  painter.Reset(PixelLayoutFor(10, 9, 32, 32));
   const std::string stream = painter.Paint(screen);
   EXPECT_NE(stream.find("m=1"), std::string::npos);
-  Terminal terminal{40, 16, 8, 16};
+  Terminal terminal{10, 9, 32, 32};
   terminal.Show(stream);
   EXPECT_EQ(WrongPixels(terminal, painter.Layout(), screen), 0);
 }
@@ -235,31 +286,36 @@ std::vector<size_t> FirstTransmissionPieces(const std::string& stream) {
 
 // The last piece of a picture sent in pieces, at the edge where the payload
 // fills one piece exactly, and one base64 group either side of it: noise
-// fills more of the top cell row until its payload is that long; then the
-// picture's pieces must end its transmission and show it whole.
+// fills more of the first image (the top left piece of cells, large cells
+// at one screen pixel a picture pixel, so that its noise can fill more than
+// one piece) until its payload is that long; then the picture's pieces must
+// end its transmission and show it whole.
 TEST(KittyPainter, TheLastPieceEndsThePictureAtEitherSideOfAPiecesEdge) {
   std::set<size_t> payload_sizes = {kGraphicsPayloadBytes - 4, kGraphicsPayloadBytes, kGraphicsPayloadBytes + 4};
+  const PixelPictureLayout layout = PixelLayoutFor(20, 9, 16, 32);
+  ASSERT_EQ(layout.scale, 1);
+  const int image_width_px = 8 * 16;
   GraphicsScreen screen;
   uint32_t random = 7;
-  for (int filled = 0; filled < kScreenWidth * 13 && !payload_sizes.empty(); ++filled) {
+  for (int filled = 0; filled < image_width_px * 26 && !payload_sizes.empty(); ++filled) {
     random = random * 1103515245 + 12345;
-    screen.PlotPixel(filled % kScreenWidth, filled / kScreenWidth, random >> 16 & 0xFF);
+    screen.PlotPixel(filled % image_width_px, filled / image_width_px, random >> 16 & 0xFF);
     KittyPainter painter;
-    painter.Reset(PixelLayoutFor(40, 16, 8, 16));
+    painter.Reset(layout);
     const std::string stream = painter.Paint(screen);
     const std::vector<size_t> pieces = FirstTransmissionPieces(stream);
     size_t total = 0;
     for (const size_t piece : pieces) total += piece;
     if (payload_sizes.erase(total) == 0) continue;
     EXPECT_EQ(pieces.size(), total > kGraphicsPayloadBytes ? 2u : 1u) << total;
-    Terminal terminal{40, 16, 8, 16};
+    Terminal terminal{20, 9, 16, 32};
     terminal.Show(stream);
     EXPECT_EQ(WrongPixels(terminal, painter.Layout(), screen), 0) << total;
   }
   EXPECT_TRUE(payload_sizes.empty()) << "no screen found with a payload of " << *payload_sizes.begin() << " bytes";
 }
 
-TEST(KittyPainter, AChangeInAFewRowsSendsOnlyTheirCellRowsAgain) {
+TEST(KittyPainter, AChangeInAFewCellsSendsOnlyThePiecesThatShowThem) {
   GraphicsScreen screen;
   screen.SetPaletteEntry(7, 63, 32, 5);
   screen.FillBox(10, 10, 300, 190, 30);
@@ -270,14 +326,136 @@ TEST(KittyPainter, AChangeInAFewRowsSendsOnlyTheirCellRowsAgain) {
   terminal.placed.clear();
 
   // Screen rows 100-104 lie in the tiles of rows 96-111, picture rows
-  // 230-267 at scale 2: cell rows 11 to 13.
-  screen.FillBox(0, 100, 319, 104, 7);
+  // 230-267 at scale 2: cell rows 11 to 13. Columns 120-135 lie in the
+  // tiles of 120-135, picture columns 240-271: cells 24 to 27, in the
+  // fourth piece of each row (cells 24-31), whose neighbour on the left
+  // ends at cell 23, picture column 239.
+  screen.FillBox(120, 100, 135, 104, 7);
   terminal.Show(painter.Paint(screen, screen.TakeDirtyTiles()));
-  EXPECT_EQ(terminal.placed, (std::map<int, int>{{kFirstPictureImageId + 11, 1},
-                                                 {kFirstPictureImageId + 12, 1},
-                                                 {kFirstPictureImageId + 13, 1}}));
+  EXPECT_EQ(terminal.placed, (std::map<int, int>{{kFirstPictureImageId + 11 * 8 + 3, 1},
+                                                 {kFirstPictureImageId + 12 * 8 + 3, 1},
+                                                 {kFirstPictureImageId + 13 * 8 + 3, 1}}));
+  // One pixel further left, in the tile of 112-119 and screen rows 96-103
+  // (picture rows 230-247, cell rows 11 and 12), reaches into the third
+  // piece.
+  screen.FillBox(119, 100, 119, 100, 7);
+  terminal.placed.clear();
+  terminal.Show(painter.Paint(screen, screen.TakeDirtyTiles()));
+  EXPECT_EQ(terminal.placed, (std::map<int, int>{{kFirstPictureImageId + 11 * 8 + 2, 1},
+                                                 {kFirstPictureImageId + 12 * 8 + 2, 1}}));
   EXPECT_EQ(WrongPixels(terminal, painter.Layout(), screen), 0);
   EXPECT_EQ(painter.Paint(screen, screen.TakeDirtyTiles()), "");
+}
+
+// Many frames of a show, each sent with only what changed since the last,
+// as the backend sends them: after every frame the terminal shows the
+// screen as it stands.
+// The cells of a terminal of 80x25. At 10x20 the picture is twice 320x240
+// and a tile of the screen, 16 pixels wide, never ends on a cell's first
+// pixel; at 9x19 it is 320x240 once, and a tile of 8 pixels sometimes does.
+struct CellSize {
+  const char* name;
+  int width_px, height_px;
+};
+
+class KittyPainterFrames : public ::testing::TestWithParam<CellSize> {};
+
+TEST_P(KittyPainterFrames, FrameAfterFrameOfTheShowTheTerminalShowsTheScreen) {
+  const CellSize cell = GetParam();
+  const char* program_dir = std::getenv("KELPO_PROGRAM_DIR");
+  tools::HeadlessShow show(40000, program_dir != nullptr ? program_dir : ".");
+  GraphicsScreen& screen = show.Machine().graphics;
+  KittyPainter painter;
+  painter.Reset(PixelLayoutFor(80, 25, cell.width_px, cell.height_px));
+  Terminal terminal{80, 25, cell.width_px, cell.height_px};
+  constexpr int64_t kFrameUs = 1'000'000 / 30;
+  constexpr int64_t kFirstUs = 3'900'000;  // the titles' last moment, then the show
+  constexpr int kFrames = 300;
+  DirtyTiles dirty = DirtyTiles().set();
+  int frames_wrong = 0, first_wrong = -1;
+  size_t least_sent = SIZE_MAX;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    show.Backend().At(kFirstUs + frame * kFrameUs, [&, frame](Keyboard&) {
+      dirty |= screen.TakeDirtyTiles();
+      if (screen.TakePaletteChanged()) dirty.set();
+      terminal.placed.clear();
+      terminal.Show(painter.Paint(screen, dirty));
+      dirty.reset();
+      if (!terminal.placed.empty()) least_sent = std::min(least_sent, terminal.placed.size());
+      if (WrongPixels(terminal, painter.Layout(), screen) != 0) {
+        ++frames_wrong;
+        if (first_wrong < 0) first_wrong = frame;
+      }
+    });
+  }
+  show.RunGraphicsShow(kFirstUs + kFrames * kFrameUs);
+  EXPECT_EQ(frames_wrong, 0) << "first at frame " << first_wrong;
+  // Frames that send a few of the picture's pieces, not a row of them.
+  EXPECT_LT(least_sent, 8u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, KittyPainterFrames,
+                         ::testing::Values(CellSize{"TenByTwenty", 10, 20}, CellSize{"NineByNineteen", 9, 19}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The objects of this process's names left in shared memory.
+int ObjectsLeft() {
+  const std::string prefix = "kelpo-" + std::to_string(getpid()) + "-";
+  int left = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/shm")) {
+    left += entry.path().filename().string().starts_with(prefix);
+  }
+  return left;
+}
+
+TEST(KittyPainter, ThroughSharedMemoryTheSamePictureAndOnlyTheChangedPieces) {
+  GraphicsScreen screen;
+  screen.SetPaletteEntry(7, 63, 32, 5);
+  screen.FillBox(10, 10, 300, 190, 30);
+  SharedMemoryImages shared_memory;
+  KittyPainter painter;
+  painter.Reset(PixelLayoutFor(80, 25, 10, 20));
+  painter.UseSharedMemory(&shared_memory);
+  Terminal terminal{80, 25, 10, 20};
+  terminal.Show(painter.Paint(screen, screen.TakeDirtyTiles()));
+  EXPECT_EQ(terminal.from_shared_memory, 24 * 8);
+  EXPECT_EQ(WrongPixels(terminal, painter.Layout(), screen), 0);
+
+  screen.FillBox(120, 100, 135, 104, 7);
+  terminal.placed.clear();
+  terminal.Show(painter.Paint(screen, screen.TakeDirtyTiles()));
+  EXPECT_EQ(terminal.placed.size(), 3u);
+  EXPECT_EQ(WrongPixels(terminal, painter.Layout(), screen), 0);
+  EXPECT_EQ(ObjectsLeft(), 0) << "objects the terminal was not told of";
+
+  // A terminal that goes away unread leaves nothing behind the painter's
+  // objects.
+  {
+    SharedMemoryImages unread;
+    painter.UseSharedMemory(&unread);
+    screen.FillBox(0, 0, 319, 199, 3);
+    EXPECT_FALSE(painter.Paint(screen, screen.TakeDirtyTiles()).empty());
+    EXPECT_EQ(ObjectsLeft(), 24 * 8);
+  }
+  EXPECT_EQ(ObjectsLeft(), 0);
+}
+
+TEST(SharedMemoryImages, TheQueryNamesAnObjectOfOnePixelThatForgettingUnlinks) {
+  SharedMemoryImages shared_memory;
+  const std::string query = shared_memory.Query();
+  ASSERT_EQ(query.substr(0, 3), "\x1b_G");
+  const size_t semicolon = query.find(';');
+  const Keys keys = ReadKeys(query.substr(3, semicolon - 3));
+  EXPECT_EQ(keys.at("i"), "3999");
+  EXPECT_EQ(keys.at("a"), "q");
+  EXPECT_EQ(keys.at("t"), "s");
+  EXPECT_EQ(keys.at("S"), "3");
+  std::vector<uint8_t> name = FromBase64(query.substr(semicolon + 1, query.size() - semicolon - 3));
+  const std::string expected = "/kelpo-" + std::to_string(getpid()) + "-query";
+  EXPECT_EQ(std::string(name.begin(), name.end()), expected);
+  EXPECT_EQ(ObjectsLeft(), 1);
+  shared_memory.ForgetQuery();
+  EXPECT_EQ(ObjectsLeft(), 0);
 }
 
 TEST(KittyPainter, ErasingDeletesEveryImageShownWithItsData) {

@@ -35,6 +35,8 @@ namespace {
 constexpr int64_t kSecondUs = 1'000'000;
 constexpr int64_t kGraphicsFrameUs = kSecondUs / 30;
 constexpr int64_t kTextFrameUs = kSecondUs / 60;
+// A terminal's frames, whichever screen it shows.
+constexpr int64_t kTerminalFrameUs = kSecondUs / 30;
 
 struct RunOver {};
 
@@ -199,6 +201,31 @@ TEST(PacedTerminal, SleepsAtMostOnceAFrameUntilTheFrameAndDrawsWhatTheShowDraws)
   EXPECT_EQ(unpaced.clock.ProgramUs(), pc.clock.ProgramUs());
   EXPECT_TRUE(unpaced.graphics.Pixels() == pc.graphics.Pixels());
   EXPECT_TRUE(unpaced.graphics.Colours() == pc.graphics.Colours());
+}
+
+TEST(PacedTerminal, TheTextShowSleepsAtMostThirtyTimesASecondAndShowsWhatTheShowDraws) {
+  TestTerminal terminal;
+  StartLine(terminal.Slave(), 6 * kSecondUs);
+  std::unique_ptr<TerminalBackend> backend = TerminalBackend::Open(terminal.Slave(), terminal.Slave(), -1, kFakeClock);
+  ASSERT_NE(backend, nullptr);
+  Pc pc{*backend, Clock{}, Files{"."}, ""};
+  RunShow(pc, RunTextShow);
+  // Its cells change at every step of 60 a second; the frames come at 30.
+  ExpectWholeSleepsAtMostOneAFrame(kTerminalFrameUs);
+  EXPECT_GE(line.sleeps.size(), 5u * 30u) << "the show drew nothing the terminal slept for";
+  EXPECT_GE(line.sleeps.back().wall_us, 5 * kSecondUs);
+
+  StopAt unpaced_backend(pc.clock.ProgramUs());
+  Pc unpaced{unpaced_backend, Clock{}, Files{"."}, ""};
+  RunShow(unpaced, RunTextShow);
+  EXPECT_EQ(unpaced.clock.ProgramUs(), pc.clock.ProgramUs());
+  int different = 0;
+  for (int row = 1; row <= kTextRows; ++row) {
+    for (int column = 1; column <= kTextColumns; ++column) {
+      different += !(unpaced.text.Cell(row, column) == pc.text.Cell(row, column));
+    }
+  }
+  EXPECT_EQ(different, 0);
 }
 
 struct EndCase {

@@ -22,6 +22,7 @@
 
 #include "backends/terminal/terminal_backend.h"
 #include "pc/pc.h"
+#include "pc/realtime_pacer.h"
 
 namespace kelpo {
 namespace {
@@ -60,6 +61,9 @@ class AnsweringTerminal {
     close(master_);
   }
   int Slave() const { return slave_; }
+  void Type(const std::string& keys) {
+    EXPECT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
   // What the program wrote since the last call, once it has all come.
   std::string TakeWritten() {
     tcdrain(slave_);
@@ -126,6 +130,45 @@ TEST(PixelChoice, KittyGraphicsWhereTheyWorkElseSixelElseHalfBlocks) {
     }
     backend->ProgramEnding(pc, 0);
   }
+}
+
+// Frames of program time that pass without program time (as drawing does
+// between two waits): the pacer shows what changed once a frame of wall
+// time has gone by.
+void PollAFrameLater(TerminalBackend& backend, Pc& pc) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  for (int poll = 0; poll < 2 * RealtimePacer::kCallsPerStep; ++poll) backend.Poll(pc);
+}
+
+TEST(PixelChoice, APictureWaitsUntilTheTerminalHasReadTheOneBeforeTheLast) {
+  AnsweringTerminal terminal("\x1b[1;1R\x1b[?63;4c", true);
+  std::unique_ptr<TerminalBackend> backend = TerminalBackend::Open(terminal.Slave(), terminal.Slave());
+  ASSERT_NE(backend, nullptr);
+  Pc pc{*backend, Clock{}, Files{"."}, ""};
+  terminal.TakeWritten();
+  pc.SetGraphicsMode();
+  const std::string first = terminal.TakeWritten();
+  ASSERT_EQ(DrawnBy(first), Drawn::kSixel);
+  // The picture ends with the status question.
+  EXPECT_EQ(first.substr(first.size() - 4), "\x1b[5n");
+
+  // One more goes while the terminal reads the first, with no question.
+  pc.graphics.FillBox(0, 0, 99, 99, 4);
+  PollAFrameLater(*backend, pc);
+  const std::string second = terminal.TakeWritten();
+  EXPECT_EQ(DrawnBy(second), Drawn::kSixel);
+  EXPECT_EQ(second.find("\x1b[5n"), std::string::npos);
+
+  pc.graphics.FillBox(100, 100, 199, 199, 5);
+  PollAFrameLater(*backend, pc);
+  EXPECT_EQ(terminal.TakeWritten(), "") << "a picture before the terminal read the one before the last";
+
+  terminal.Type("\x1b[0n");
+  PollAFrameLater(*backend, pc);
+  const std::string third = terminal.TakeWritten();
+  EXPECT_EQ(DrawnBy(third), Drawn::kSixel);
+  EXPECT_NE(third.find("\x1b[5n"), std::string::npos);
+  backend->ProgramEnding(pc, 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sixel.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -143,6 +144,122 @@ TEST(SixelPainter, AChangeInAFewRowsSendsOnlyTheirCellRowsAgain) {
   EXPECT_EQ(wrong, 0);
   EXPECT_EQ(painter.Paint(screen, screen.TakeDirtyTiles()), "");
 }
+
+// A terminal of cells with pixels, as a sixel terminal shows the painter's
+// bytes: each picture from the top left corner of the cell the cursor was
+// moved to, in whole sixel rows: below a picture whose height is no whole
+// number of them, its last row's pixels that it leaves out are drawn in
+// the background, down to the terminal's last pixel row.
+struct SixelTerminal {
+  static constexpr Rgb6 kNothing{255, 255, 255};
+  static constexpr Rgb6 kBackground{254, 254, 254};
+  SixelTerminal(int columns_, int rows_, int cell_width_px_, int cell_height_px_)
+      : columns(columns_), rows(rows_), cell_width_px(cell_width_px_), cell_height_px(cell_height_px_),
+        pixels(static_cast<size_t>(columns * cell_width_px) * rows * cell_height_px, kNothing) {}
+  int columns, rows, cell_width_px, cell_height_px;
+  std::vector<Rgb6> pixels;
+
+  // Reads the stream, expecting only cursor moves, each followed by one
+  // picture.
+  void Show(const std::string& stream) {
+    size_t at = 0;
+    while (at < stream.size()) {
+      int row = 0, column = 0;
+      ASSERT_EQ(stream.compare(at, 2, "\x1b["), 0) << "at byte " << at;
+      const size_t place_end = stream.find('H', at);
+      ASSERT_NE(place_end, std::string::npos);
+      ASSERT_EQ(std::sscanf(stream.substr(at + 2, place_end - at - 2).c_str(), "%d;%d", &row, &column), 2);
+      ASSERT_EQ(stream.compare(place_end + 1, 2, "\x1bP"), 0) << "no picture after the move at " << at;
+      const size_t end = stream.find("\x1b\\", place_end);
+      ASSERT_NE(end, std::string::npos);
+      const Decoded picture = Decode(stream.substr(place_end + 1, end + 2 - place_end - 1));
+      const int left = (column - 1) * cell_width_px;
+      const int top = (row - 1) * cell_height_px;
+      ASSERT_LE(left + picture.width, columns * cell_width_px);
+      ASSERT_LE(top + picture.height, rows * cell_height_px) << "a picture that scrolls the terminal";
+      const int drawn_height = std::min((picture.height + 5) / 6 * 6, rows * cell_height_px - top);
+      for (int y = 0; y < drawn_height; ++y) {
+        const auto row = pixels.begin() + static_cast<ptrdiff_t>(top + y) * columns * cell_width_px + left;
+        if (y >= picture.height) {
+          std::fill_n(row, picture.width, kBackground);
+          continue;
+        }
+        std::copy_n(picture.pixels.begin() + static_cast<ptrdiff_t>(y) * picture.width, picture.width, row);
+      }
+      at = end + 2;
+    }
+  }
+
+  // How many pixels of the picture at layout differ from the screen at 4:3.
+  int WrongPixels(const PixelPictureLayout& layout, const GraphicsScreen& screen) const {
+    const int left = (layout.first_column - 1) * cell_width_px;
+    const int top = (layout.first_row - 1) * cell_height_px;
+    int wrong = 0;
+    for (int y = 0; y < layout.height_px; ++y) {
+      for (int x = 0; x < layout.width_px; ++x) {
+        const uint8_t attribute = screen.Pixel(x / layout.scale, ScreenRowAt(y / layout.scale, kGraphicsScreen));
+        wrong += pixels[static_cast<size_t>(top + y) * columns * cell_width_px + left + x] !=
+                 screen.Colours()[attribute];
+      }
+    }
+    return wrong;
+  }
+};
+
+// Many frames of a show, each sent with only what changed since the last,
+// as the backend sends them: after every frame the terminal shows the
+// screen as it stands.
+// The cells of a terminal of 80x25. At 10x20 the picture is twice 320x240
+// and a tile of the screen, 16 pixels wide, never ends on a cell's first
+// pixel; at 9x19 it is 320x240 once, and a tile of 8 pixels sometimes does.
+struct CellSize {
+  const char* name;
+  int width_px, height_px;
+};
+
+class SixelPainterFrames : public ::testing::TestWithParam<CellSize> {};
+
+TEST_P(SixelPainterFrames, FrameAfterFrameOfTheShowTheTerminalShowsTheScreen) {
+  const CellSize cell = GetParam();
+  const char* program_dir = std::getenv("KELPO_PROGRAM_DIR");
+  tools::HeadlessShow show(40000, program_dir != nullptr ? program_dir : ".");
+  GraphicsScreen& screen = show.Machine().graphics;
+  const SixelPainter painter({}, PixelLayoutFor(80, 25, cell.width_px, cell.height_px));
+  SixelTerminal terminal{80, 25, cell.width_px, cell.height_px};
+  constexpr int64_t kFrameUs = 1'000'000 / 30;
+  constexpr int64_t kFirstUs = 3'900'000;  // the titles' last moment, then the show
+  constexpr int kFrames = 150;
+  DirtyTiles dirty = DirtyTiles().set();
+  int frames_wrong = 0, first_wrong = -1, pieces = 0, frames_with_pieces = 0;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    show.Backend().At(kFirstUs + frame * kFrameUs, [&, frame](Keyboard&) {
+      dirty |= screen.TakeDirtyTiles();
+      if (screen.TakePaletteChanged()) dirty.set();
+      const std::string stream = painter.Paint(screen, dirty);
+      dirty.reset();
+      terminal.Show(stream);
+      int frame_pieces = 0;
+      for (size_t at = stream.find("\x1bP"); at != std::string::npos; at = stream.find("\x1bP", at + 1)) {
+        ++frame_pieces;
+      }
+      pieces += frame_pieces;
+      frames_with_pieces += frame_pieces > 1;
+      if (terminal.WrongPixels(painter.Layout(), screen) != 0) {
+        ++frames_wrong;
+        if (first_wrong < 0) first_wrong = frame;
+      }
+    });
+  }
+  show.RunGraphicsShow(kFirstUs + kFrames * kFrameUs);
+  EXPECT_EQ(frames_wrong, 0) << "first at frame " << first_wrong;
+  // The show sends its changes in pieces, some frames in several.
+  EXPECT_GT(pieces, kFrames);
+  EXPECT_GT(frames_with_pieces, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, SixelPainterFrames,
+                         ::testing::Values(CellSize{"TenByTwenty", 10, 20}, CellSize{"NineByNineteen", 9, 19}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kelpo

@@ -14,6 +14,7 @@ TEST(TerminalAnswerParsing, ReadsKittyGraphicsSixelAndTheCellSizeFromTheAnswers)
     bool taken, attributes_came, sixel;
     int cell_width_px, cell_height_px;
     bool kitty_graphics = false;
+    bool kitty_shared_memory = false;
   };
   const Case cases[] = {
       {"vt340 with sixel", "\x1b[?63;1;2;4;6;9;15;22c", true, true, true, 0, 0},
@@ -33,6 +34,9 @@ TEST(TerminalAnswerParsing, ReadsKittyGraphicsSixelAndTheCellSizeFromTheAnswers)
       {"another image's OK", "\x1b_Gi=4001,p=1;OK\x1b\\", true, false, false, 0, 0, false},
       {"an id that only begins alike", "\x1b_Gi=40001;OK\x1b\\", true, false, false, 0, 0, false},
       {"OK with more after it", "\x1b_Gi=4000;OKAY\x1b\\", true, false, false, 0, 0, false},
+      {"the query in shared memory loaded", "\x1b_Gi=3999;OK\x1b\\", true, false, false, 0, 0, false, true},
+      {"not loaded from shared memory", "\x1b_Gi=3999;EBADF:cannot open\x1b\\", true, false, false, 0, 0,
+       false, false},
   };
   for (const Case& c : cases) {
     TerminalAnswers answers;
@@ -42,6 +46,22 @@ TEST(TerminalAnswerParsing, ReadsKittyGraphicsSixelAndTheCellSizeFromTheAnswers)
     EXPECT_EQ(answers.cell_width_px, c.cell_width_px) << c.name;
     EXPECT_EQ(answers.cell_height_px, c.cell_height_px) << c.name;
     EXPECT_EQ(answers.kitty_graphics, c.kitty_graphics) << c.name;
+    EXPECT_EQ(answers.kitty_shared_memory, c.kitty_shared_memory) << c.name;
+  }
+}
+
+TEST(TerminalAnswerParsing, CountsTheTerminalsReadyAnswersToTheStatusQuestion) {
+  struct Case {
+    const char* sequence;
+    bool taken;
+  };
+  TerminalAnswers answers;
+  int ready = 0;
+  for (const Case& c : {Case{"\x1b[0n", true}, Case{"\x1b[3n", false}, Case{"\x1b[0;0n", false},
+                        Case{"\x1b[?0n", false}, Case{"\x1b[0n", true}}) {
+    EXPECT_EQ(TakeTerminalAnswer(c.sequence, answers), c.taken) << c.sequence + 1;
+    ready += c.taken;
+    EXPECT_EQ(answers.status_reports, ready) << c.sequence + 1;
   }
 }
 
