@@ -1,0 +1,11 @@
+#!/bin/sh
+# Runs a Windows program under wine, headless, in the given prefix:
+#   wine_run.sh PREFIX PROGRAM [ARGUMENTS...]
+# PROGRAM is wine's own tool (wineboot) or a Windows program's file.
+prefix=$1
+shift
+export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+case "$1" in
+  wineboot) exec "$@" ;;
+  *) exec wine "$@" ;;
+esac
