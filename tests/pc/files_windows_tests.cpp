@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -209,6 +210,90 @@ TEST_F(WindowsFilesTest, AStartKilledAtEachStepLeavesTheOldCountOrTheNew) {
     EXPECT_EQ(CountIn("R.BIN"), c.count_after) << c.step;
     EXPECT_EQ(Names(), std::vector<std::string>{"R.BIN"}) << c.step;
   }
+}
+
+// The process the tests below start, counting in the folder they give it
+// KELPO_COUNT_TIMES times and marking each count done in DONE.LOG; not a
+// test of its own.
+TEST_F(WindowsFilesTest, CountingProcess) {
+  const char* folder = std::getenv("KELPO_COUNT_FOLDER");
+  if (folder == nullptr) GTEST_SKIP() << "started by the tests of other processes";
+  Files files(folder);
+  const int times = std::atoi(std::getenv("KELPO_COUNT_TIMES"));
+  for (int i = 0; i < times; ++i) {
+    RecordFile file = files.OpenRecordFile("R.BIN", 4);
+    CountOnce(file);
+    file.Close();
+    std::ofstream(fs::path(folder) / "DONE.LOG", std::ios::app | std::ios::binary) << '.';
+  }
+}
+
+// A copy of this test program counting times in the folder.
+PROCESS_INFORMATION StartCounting(const fs::path& folder, int times) {
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  SetEnvironmentVariableW(L"KELPO_COUNT_FOLDER", folder.c_str());
+  SetEnvironmentVariableW(L"KELPO_COUNT_TIMES", std::to_wstring(times).c_str());
+  std::wstring command = L"\"" + std::wstring(self) + L"\" --gtest_filter=WindowsFilesTest.CountingProcess";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION started{};
+  const bool ok = CreateProcessW(self, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
+                                 &startup, &started);
+  SetEnvironmentVariableW(L"KELPO_COUNT_FOLDER", nullptr);
+  EXPECT_TRUE(ok);
+  return started;
+}
+
+void Finish(PROCESS_INFORMATION& process) {
+  WaitForSingleObject(process.hProcess, 60'000);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+}
+
+TEST_F(WindowsFilesTest, StartsInOtherProcessesEachCountOnce) {
+  Put("R.BIN", std::string(4, '\0'));
+  constexpr int kProcesses = 4;
+  constexpr int kCountsEach = 25;
+  std::vector<PROCESS_INFORMATION> processes;
+  for (int i = 0; i < kProcesses; ++i) processes.push_back(StartCounting(folder_, kCountsEach));
+  for (PROCESS_INFORMATION& process : processes) Finish(process);
+  EXPECT_EQ(CountIn("R.BIN"), uint32_t{kProcesses * kCountsEach});
+  EXPECT_EQ(Get("DONE.LOG").size(), size_t{kProcesses * kCountsEach});
+  EXPECT_EQ(Names(), (std::vector<std::string>{"DONE.LOG", "R.BIN"}));
+}
+
+// A counting process killed at moments spread over its writes: each time,
+// the next start finds the count it had marked done or one more, and the
+// rest of the file as it was.
+TEST_F(WindowsFilesTest, AProcessKilledMidWriteLeavesTheOldCountOrTheNew) {
+  const std::string rest(60, 'r');
+  Put("R.BIN", std::string(4, '\0') + rest);
+  uint32_t counted = 0;
+  for (int kill = 0; kill < 16; ++kill) {
+    PROCESS_INFORMATION process = StartCounting(folder_, 100'000);
+    // Once it counts, a count takes some milliseconds: the kills fall at
+    // moments spread over one.
+    const ULONGLONG give_up_ms = GetTickCount64() + 20'000;
+    while (Get("DONE.LOG").size() <= counted && GetTickCount64() < give_up_ms) Sleep(1);
+    Sleep(static_cast<DWORD>(kill % 8));
+    TerminateProcess(process.hProcess, 1);
+    Finish(process);
+    const size_t done = Get("DONE.LOG").size();
+    RecordFile file = files_.OpenRecordFile("R.BIN", 64);
+    const std::string bytes = file.ReadRecord(1, 0, 64);
+    file.Close();
+    uint32_t count = 0;
+    std::memcpy(&count, bytes.data(), 4);
+    EXPECT_TRUE(count == done || count == done + 1) << "count " << count << ", done " << done;
+    EXPECT_GE(count, counted);
+    EXPECT_EQ(bytes.substr(4), rest);
+    counted = count;
+    // What the killed one counted without marking it is marked now.
+    Put("DONE.LOG", std::string(count, '.'));
+  }
+  EXPECT_GE(counted, 16u) << "the counting process did not count";
+  EXPECT_EQ(Names(), (std::vector<std::string>{"DONE.LOG", "R.BIN"}));
 }
 
 // A running program's file cannot be written nor replaced on Windows: the
