@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -102,11 +103,20 @@ HANDLE OpenExisting(const std::wstring& path, DWORD access) {
   return CreateFileW(path.c_str(), access, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
+// Whether a name in a folder is one of the devices every folder has (CON,
+// NUL, COM1, NUL.TXT ...): the system's full path for it is the device's.
+bool IsDeviceName(const std::wstring& path) {
+  wchar_t full[MAX_PATH];
+  const DWORD length = GetFullPathNameW(path.c_str(), MAX_PATH, full, nullptr);
+  return length > 0 && length < MAX_PATH && std::wstring_view(full, length).starts_with(L"\\\\.\\");
+}
+
 // Opens a file for reading without ever waiting. Only a file on a disk is
 // one the program can read: a folder is not, and a device (CON, a serial
 // port) would hold the reads until someone acted, so each is refused as a
 // path/file access error.
 Handle OpenRegularFile(const std::wstring& path) {
+  if (IsDeviceName(path)) Fail(kPathFileAccessError);
   const DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     Fail(kPathFileAccessError);
@@ -281,6 +291,8 @@ LockedFile OpenLocked(const std::string& folder, std::string_view name, const st
       PutBackOldCopy(folder, name, path);
       continue;
     }
+    // A device in the file's place (NUL, CON) is no file of records.
+    if (GetFileType(locked.file.get()) != FILE_TYPE_DISK) Fail(kPathFileAccessError);
     DWORD os_error = 0;
     if (!Lock(locked.file.get(), wait, os_error)) {
       if (os_error != 0) FailWithError(os_error);
@@ -288,7 +300,6 @@ LockedFile OpenLocked(const std::string& folder, std::string_view name, const st
     }
     const Handle now(OpenExisting(path, GENERIC_READ));
     if (now.valid() && SameFile(now.get(), locked.file.get())) {
-      if (GetFileType(locked.file.get()) != FILE_TYPE_DISK) Fail(kPathFileAccessError);
       locked.held = true;
       return locked;
     }
@@ -425,7 +436,8 @@ std::optional<RecordFile> Files::OpenRecord(std::string_view name, int record_le
   impl->record_length = record_length;
   impl->seams = seams_;
   const DWORD attributes = GetFileAttributesW(impl->path.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+  if (IsDeviceName(impl->path) ||
+      (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)) {
     Fail(kPathFileAccessError);
   }
   LockedFile locked = OpenLocked(impl->folder, impl->name, impl->path, wait);

@@ -93,8 +93,13 @@ TEST_F(WindowsFilesTest, NamesAndPlacesThatAreNoFileAreRefused) {
   };
   for (const Case& c : {Case{"MISSING.TXT", kFileNotFound}, Case{"SUB", kPathFileAccessError},
                         Case{"SUB\\X.TXT", kBadFileName}, Case{"SUB/X.TXT", kBadFileName},
-                        Case{"C:X.TXT", kBadFileName}, Case{"", kBadFileName}}) {
+                        Case{"C:X.TXT", kBadFileName}, Case{"", kBadFileName}, Case{"NUL", kPathFileAccessError},
+                        Case{"CON", kPathFileAccessError}, Case{"NUL.TXT", kPathFileAccessError},
+                        Case{"COM1", kPathFileAccessError}}) {
     EXPECT_EQ(ErrorOf([&] { files_.OpenTextFile(c.name); }), c.number) << c.name;
+  }
+  for (const char* device : {"NUL", "CON", "SUB"}) {
+    EXPECT_EQ(ErrorOf([&] { files_.OpenRecordFile(device, 4); }), kPathFileAccessError) << device;
   }
 }
 
