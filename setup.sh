@@ -5,6 +5,7 @@
 #   bash setup.sh test             build, then pass every test (also under the sanitizers)
 #   bash setup.sh web              build the web page into build-web/site/
 #   bash setup.sh serve [PORT]     serve build-web/site/ on 127.0.0.1 (building it first if need be)
+#   bash setup.sh windows          build the Windows tree into build-windows/
 #
 # Installs what is missing with apt-get: directly as root, otherwise via sudo.
 # run builds in build/, or in the folder KELPO_BUILD_DIR names; the test
@@ -29,6 +30,10 @@ test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb x
   acl attr libcap2-bin libsixel-bin xterm kitty libgl1-mesa-dri chafa cmatrix
   mate-screensaver dbus-daemon libglib2.0-bin python3
   clang-format-14 clang-tidy-14)
+
+# Windows: Debian's mingw-w64 cross compilers, googletest's source to build
+# for Windows, and wine to run the tests under.
+windows_packages=(cmake make mingw-w64 googletest wine wine64)
 
 install_missing() {
   local missing=()
@@ -57,6 +62,14 @@ build_site() {
   cmake --build build-web -j "$jobs"
 }
 
+# The Windows tree (cmake/x86_64-w64-mingw32.cmake): the libraries and
+# their unit tests, into build-windows/.
+build_windows() {
+  cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build build-windows -j "$jobs"
+}
+
 case "$mode" in
   run)
     install_missing "${build_packages[@]}"
@@ -68,7 +81,8 @@ case "$mode" in
     exec ./KELPO.EXE "$@"
     ;;
   test)
-    install_missing "${build_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}"
+    install_missing "${build_packages[@]}" "${test_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}" \
+      "${windows_packages[@]}"
     # The C++ as .clang-format lays it out (tools/format.sh fixes it).
     tools/format.sh --check
     cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELPO_TESTS=ON -DKELPO_WERROR=ON \
@@ -91,6 +105,14 @@ case "$mode" in
     tools/tidy.sh -j "$jobs" build-fuzz fuzz
     cmake --build build-fuzz -j "$jobs" --target kelpo_fuzz_targets
     (cd build-fuzz && ctest --output-on-failure -j "$(( jobs > 12 ? jobs : 12 ))" -L fuzz)
+    # The libraries built for Windows, their unit tests run under wine.
+    build_windows
+    (cd build-windows && ctest --output-on-failure -j "$jobs")
+    ;;
+  windows)
+    install_missing "${windows_packages[@]}"
+    build_windows
+    echo "The Windows tree is in build-windows/; its tests run with: ctest --test-dir build-windows"
     ;;
   web)
     install_missing "${build_packages[@]}" "${web_packages[@]}"
@@ -107,7 +129,7 @@ case "$mode" in
     exec /usr/bin/python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web/site
     ;;
   *)
-    echo "usage: bash setup.sh run [switches] | test | web | serve [PORT]" >&2
+    echo "usage: bash setup.sh run [switches] | test | web | serve [PORT] | windows" >&2
     exit 2
     ;;
 esac

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "pc/host_clock.h"
+
 namespace kelpo {
 
 namespace {
@@ -38,8 +40,7 @@ void CivilFromDays(int64_t days, int& year, int& month, int& day) {
 LocalTime SystemLocalTime() {
   const auto now = std::chrono::system_clock::now();
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&seconds, &local);
+  const std::tm local = LocalCalendarTime(seconds);
   const auto since_epoch_us =
       std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count();
   LocalTime t;

@@ -40,8 +40,9 @@ uint32_t Blend(uint32_t a, uint32_t b, uint32_t weight) {
 // Blend over a row of pixels, a byte at a time: the same sums as Blend's
 // (no channel's carries into the next), in 16-bit lanes that vectorize
 // where 32-bit products would not; on x86-64, in AVX2's wider lanes where
-// the processor has them.
-#if defined(__x86_64__) && defined(__has_attribute)
+// the processor has them (an ELF loader picks the clone; Windows' has no
+// such choice, so there it is the one loop).
+#if defined(__x86_64__) && defined(__ELF__) && defined(__has_attribute)
 #if __has_attribute(target_clones)
 __attribute__((target_clones("avx2", "default")))
 #endif

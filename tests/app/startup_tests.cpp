@@ -1,7 +1,6 @@
 // Whole runs from start-up on: every start counted in KELPO.EXE, the record
 // as it may be found, the file problems a user can cause, the End key before
 // the count is known and the key dropped before the show.
-#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -9,6 +8,7 @@
 
 #include "pc/exit_codes.h"
 #include "support/kelpo_run.h"
+#include "support/os_errors.h"
 
 namespace kelpo::testing {
 namespace {
@@ -140,7 +140,7 @@ TEST_F(StartupTest, ProgramFileNotFoundUnderItsName) {
 
 TEST_F(StartupTest, WriteProtectedDiskKeepsTheCount) {
   LayOutProgramFolder(" 4");
-  MakePc("").files.InjectWriteFault(EROFS);
+  MakePc("").files.InjectWriteFault(kWriteProtectedDiskError);
   EXPECT_EQ(Run(""), kExitFileProblem);
   EXPECT_EQ(Row(1), "Can not write data to disk");
   EXPECT_EQ(Row(2), "-Please do not write protected disk.");

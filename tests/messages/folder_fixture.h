@@ -1,8 +1,6 @@
-// What the loader tests share: a fresh program folder in /tmp per test, with
+// What the loader tests share: a fresh program folder per test, with
 // a machine whose files are looked up there.
 #pragma once
-
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +11,7 @@
 #include "backends/headless/headless_backend.h"
 #include "pc/pc.h"
 #include "program/program.h"
+#include "support/temporary_folder.h"
 
 namespace kelpo::testing {
 
@@ -27,10 +26,7 @@ class ProgramFolderTest : public ::testing::Test {
     std::ofstream(folder_ + "/" + name, std::ios::binary) << bytes;
   }
 
-  static std::string MakeFolder() {
-    char pattern[] = "/tmp/kelpo-messages-XXXXXX";
-    return ::mkdtemp(pattern) ? pattern : "";
-  }
+  static std::string MakeFolder() { return MakeTemporaryFolder("kelpo-messages").string(); }
 
   std::string folder_;
   HeadlessBackend backend_;

@@ -18,6 +18,7 @@
 #include "program/program.h"
 #include "support/headless_machine.h"
 #include "support/program_file.h"
+#include "support/temporary_folder.h"
 
 namespace kelpo::testing {
 
@@ -42,10 +43,7 @@ inline std::string EncodedJokes(const std::string& plain_lines) {
 
 class KelpoRunTest : public ::testing::Test {
  protected:
-  KelpoRunTest() {
-    char pattern[] = "/tmp/kelpo-app-XXXXXX";
-    folder_ = ::mkdtemp(pattern);
-  }
+  KelpoRunTest() : folder_(MakeTemporaryFolder("kelpo-app")) {}
   ~KelpoRunTest() override { std::filesystem::remove_all(folder_); }
 
   // The folder most tests want: a program file with a record, the jokes and
