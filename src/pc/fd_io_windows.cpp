@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "pc/fd_io.h"
 
@@ -17,17 +18,33 @@ DWORD WaitMs(int64_t sleep_us) {
 
 HANDLE HandleOf(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
 
+// The failure as the errno a POSIX write gives for it, so that callers say
+// it in the same words on either system.
+int ErrnoOfWriteError(DWORD error) {
+  switch (error) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA:
+      return EPIPE;
+    default:
+      return EIO;
+  }
+}
+
 }  // namespace
 
-void WriteAll(int fd, std::string_view bytes) {
+int WriteAll(int fd, std::string_view bytes) {
   const HANDLE handle = HandleOf(fd);
-  if (handle == INVALID_HANDLE_VALUE) return;
+  if (handle == INVALID_HANDLE_VALUE) return EBADF;
   while (!bytes.empty()) {
     DWORD written = 0;
     const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1 << 20));
-    if (!WriteFile(handle, bytes.data(), chunk, &written, nullptr)) return;
+    if (!WriteFile(handle, bytes.data(), chunk, &written, nullptr)) return ErrnoOfWriteError(GetLastError());
     bytes.remove_prefix(written);
   }
+  return 0;
 }
 
 // A console's input is a handle to wait on; a pipe is signalled whether or
