@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
   }
   std::unique_ptr<kelpo::Backend> backend = kelpo::OpenUserBackend();
   if (!backend) return kelpo::kExitNoDisplay;
-  kelpo::Pc pc(*backend, kelpo::Clock{kelpo::SeededClockStart(static_cast<int>(seed))}, kelpo::Files("."), "");
+  kelpo::Pc pc(*backend, kelpo::Clock{kelpo::SeededClockStart(static_cast<int>(seed))}, kelpo::Files("."),
+               "");
   return kelpo::RunKelpo(pc);
 }

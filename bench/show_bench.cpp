@@ -70,8 +70,8 @@ void BM_HourOfShow(benchmark::State& state) {
   }
   // Seconds of show per second of CPU: a slowdown of the show itself shows
   // here first.
-  state.counters["show_s_per_cpu_s"] = benchmark::Counter(
-      static_cast<double>(kHourUs) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["show_s_per_cpu_s"] =
+      benchmark::Counter(static_cast<double>(kHourUs) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_HourOfShow)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -78,7 +78,13 @@ void BM_WindowPictureFrames(benchmark::State& state) {
   state.counters["screen_px_per_frame"] = screen_pixels / frames;
   state.counters["window_px_per_frame"] = window_pixels / frames;
 }
-BENCHMARK(BM_WindowPictureFrames)->ArgNames({"s", "cold"})->Args({20, 0})->Args({20, 1})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WindowPictureFrames)
+    ->ArgNames({"s", "cold"})
+    ->Args({20, 0})
+    ->Args({20, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace
 }  // namespace kelpo

@@ -15,12 +15,12 @@
 namespace kelpo::fuzz {
 
 // A finding: print what was broken and abort, so libFuzzer keeps the input.
-#define KELPO_FUZZ_CHECK(condition)                                                  \
-  do {                                                                               \
-    if (!(condition)) {                                                              \
+#define KELPO_FUZZ_CHECK(condition)                                                         \
+  do {                                                                                      \
+    if (!(condition)) {                                                                     \
       std::fprintf(stderr, "broken promise: %s (%s:%d)\n", #condition, __FILE__, __LINE__); \
-      std::abort();                                                                  \
-    }                                                                                \
+      std::abort();                                                                         \
+    }                                                                                       \
   } while (0)
 
 // One folder per fuzzing process, in memory where the machine has /dev/shm,

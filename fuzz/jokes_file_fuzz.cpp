@@ -18,7 +18,8 @@ namespace {
 
 std::string Encoded(const std::string& decoded) {
   std::string stored;
-  for (const char c : decoded) stored += static_cast<char>(static_cast<unsigned char>(c) + kelpo::kJokeCodeOffset);
+  for (const char c : decoded)
+    stored += static_cast<char>(static_cast<unsigned char>(c) + kelpo::kJokeCodeOffset);
   return stored;
 }
 

@@ -80,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   KELPO_FUZZ_CHECK(old_length <= 8 && new_length <= 8);
   KELPO_FUZZ_CHECK(after_call.size() == std::max(before.size(), kRecordAt + 2 + new_length));
   KELPO_FUZZ_CHECK(after_call.compare(0, kRecordAt, before, 0, kRecordAt) == 0);
-  if (before.size() > kRecordAt + 10) KELPO_FUZZ_CHECK(after_call.substr(kRecordAt + 10) == before.substr(kRecordAt + 10));
+  if (before.size() > kRecordAt + 10)
+    KELPO_FUZZ_CHECK(after_call.substr(kRecordAt + 10) == before.substr(kRecordAt + 10));
 
   const std::string new_text = new_record.substr(2, new_length);
   KELPO_FUZZ_CHECK(new_text == program.startup.UsageText);

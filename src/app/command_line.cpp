@@ -15,9 +15,7 @@ namespace {
 // Position p counts from 1; a position past the end reads as the last
 // character, so a dash that ends the tail reads itself again. The tail comes
 // in capitals, so a switch reads the same in either case.
-char CharacterAt(const std::string& tail, size_t p) {
-  return tail[(p <= tail.size() ? p : tail.size()) - 1];
-}
+char CharacterAt(const std::string& tail, size_t p) { return tail[(p <= tail.size() ? p : tail.size()) - 1]; }
 
 // The complaint goes one column right of wherever the cursor stands; the
 // screen is otherwise left as it is. Written too far right it runs off the

@@ -30,17 +30,18 @@ void ErrorTrap(Program& program, int16_t error_number) {
   if (error_number == kFileNotFound) {
     if (stage == kLoadStageProgramFile) {
       ExplainFileProblem(program, {
-          "!80Can not find !F8KELPO.EXE",
-          "!E0-!80Please do not !F0rename !E0KELPO.EXE",
-          "!E0-!80Please do not run under !F0different !80directory.",
-      });
+                                      "!80Can not find !F8KELPO.EXE",
+                                      "!E0-!80Please do not !F0rename !E0KELPO.EXE",
+                                      "!E0-!80Please do not run under !F0different !80directory.",
+                                  });
     }
     if (stage == kLoadStageJokesFile) {
-      ExplainFileProblem(program, {
-          "!80Can not find !F8KELPO.DAT",
-          "!E0-!F0KELPO.DAT !80contain Jokes data",
-          "!E0-!80Use !E0-J !80to turn off Joke and program will not search for !F0KELPO.DAT",
-      });
+      ExplainFileProblem(
+          program, {
+                       "!80Can not find !F8KELPO.DAT",
+                       "!E0-!F0KELPO.DAT !80contain Jokes data",
+                       "!E0-!80Use !E0-J !80to turn off Joke and program will not search for !F0KELPO.DAT",
+                   });
     }
     // Without the user's message the show simply runs with none.
     if (stage == kLoadStageMessageFile) return;
@@ -49,9 +50,9 @@ void ErrorTrap(Program& program, int16_t error_number) {
   if (error_number == kPermissionDenied) {
     if (stage == kLoadStageProgramFile) {
       ExplainFileProblem(program, {
-          "!80Can not write data to disk",
-          "!E0-!80Please do not write protected disk!F0.",
-      });
+                                      "!80Can not write data to disk",
+                                      "!E0-!80Please do not write protected disk!F0.",
+                                  });
     }
     EndWithoutMessage();
   }

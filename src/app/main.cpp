@@ -10,7 +10,6 @@ int main(int argc, char** argv) {
   kelpo::LetOversizedWritesFail();
   std::unique_ptr<kelpo::Backend> backend = kelpo::OpenUserBackend();
   if (!backend) return kelpo::kExitNoDisplay;
-  kelpo::Pc pc(*backend, kelpo::Clock::RealTime(), kelpo::Files("."),
-               kelpo::JoinArguments(argc, argv));
+  kelpo::Pc pc(*backend, kelpo::Clock::RealTime(), kelpo::Files("."), kelpo::JoinArguments(argc, argv));
   return kelpo::RunKelpo(pc);
 }

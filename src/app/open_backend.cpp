@@ -24,8 +24,8 @@ namespace {
 std::optional<uintptr_t> SaverWindowId(const std::string& text) {
   const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
   const std::string digits = hex ? text.substr(2) : text;
-  if (digits.empty() || digits.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") !=
-                            std::string::npos) {
+  if (digits.empty() ||
+      digits.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") != std::string::npos) {
     return std::nullopt;
   }
   errno = 0;
@@ -67,9 +67,9 @@ class WindowBesideTerminal : public Backend {
   const bool terminal_draws_graphics_;
 };
 
-
-WindowBesideTerminal::WindowBesideTerminal(std::unique_ptr<Backend> terminal, std::unique_ptr<GraphicsWindow> window,
-                                           std::string why_no_window, bool terminal_draws_graphics)
+WindowBesideTerminal::WindowBesideTerminal(std::unique_ptr<Backend> terminal,
+                                           std::unique_ptr<GraphicsWindow> window, std::string why_no_window,
+                                           bool terminal_draws_graphics)
     : terminal_(std::move(terminal)),
       window_(std::move(window)),
       why_no_window_(std::move(why_no_window)),
@@ -119,8 +119,9 @@ std::unique_ptr<Backend> OpenUserBackend() {
     const std::optional<uintptr_t> id = SaverWindowId(saver_window);
     std::unique_ptr<Backend> saver = id ? OpenSaverWindowBackend(*id) : nullptr;
     if (!saver) {
-      WriteAll(STDERR_FILENO, std::string("KELPO.EXE: cannot draw into the window XSCREENSAVER_WINDOW names (") +
-                                  saver_window + ")\n");
+      WriteAll(STDERR_FILENO,
+               std::string("KELPO.EXE: cannot draw into the window XSCREENSAVER_WINDOW names (") +
+                   saver_window + ")\n");
     }
     return saver;
   }
@@ -143,7 +144,8 @@ std::unique_ptr<Backend> OpenUserBackend() {
           TerminalBackend::Open(streams.keys_fd, streams.screen_fd, streams.plain_copy_fd)) {
     std::unique_ptr<GraphicsWindow> window = OpenGraphicsWindow(*terminal, why_no_window);
     if (!window && why_no_window.empty()) return terminal;
-    return std::make_unique<WindowBesideTerminal>(std::move(terminal), std::move(window), why_no_window, true);
+    return std::make_unique<WindowBesideTerminal>(std::move(terminal), std::move(window), why_no_window,
+                                                  true);
   }
   // With no terminal the window shows the text screen too.
   if (std::unique_ptr<Backend> window = OpenWindowBackend(why_no_window)) return window;

@@ -45,8 +45,8 @@ void CountRun(Program& program) {
 
   RecordFile record = OpenWhenFree(program.pc);
   const std::string length_bytes = record.ReadRecord(kUsageRecordNumber, 0, kLengthBytes);
-  const size_t stored_length = static_cast<uint8_t>(length_bytes[0]) |
-                               static_cast<uint8_t>(length_bytes[1]) << 8;
+  const size_t stored_length = static_cast<uint8_t>(length_bytes[0]) | static_cast<uint8_t>(length_bytes[1])
+                                                                           << 8;
   RequireRoomInRecord(stored_length);
   std::string& usage_text = program.startup.UsageText;
   usage_text = record.ReadRecord(kUsageRecordNumber, kLengthBytes, static_cast<int>(stored_length));

@@ -13,6 +13,7 @@ namespace kelpo {
 
 inline constexpr std::size_t kUsageRecordRoomBytes = 128 * 1024;
 
-[[gnu::used, gnu::section(".kelpo_usage_room")]] const unsigned char kUsageRecordRoom[kUsageRecordRoomBytes] = {};
+[[gnu::used,
+  gnu::section(".kelpo_usage_room")]] const unsigned char kUsageRecordRoom[kUsageRecordRoomBytes] = {};
 
 }  // namespace kelpo

@@ -32,7 +32,9 @@ constexpr size_t kPauseRoomBytes = 64 * 1024;
 // One run of the program in the page, with its machine.
 struct PageRun {
   PageRun(std::unique_ptr<Cp437Glyphs> glyphs_in, const LocalTime& start, std::string tail)
-      : glyphs(std::move(glyphs_in)), backend(*glyphs), pc(backend, Clock{start}, Files{"."}, std::move(tail)) {}
+      : glyphs(std::move(glyphs_in)),
+        backend(*glyphs),
+        pc(backend, Clock{start}, Files{"."}, std::move(tail)) {}
 
   std::unique_ptr<Cp437Glyphs> glyphs;
   WebBackend backend;
@@ -78,7 +80,8 @@ __attribute__((export_name("kelpo_new"))) PageRun* KelpoNew(const uint8_t* glyph
 __attribute__((export_name("kelpo_pause_room"))) uint8_t* KelpoPauseRoom(PageRun* run) {
   auto* header = reinterpret_cast<uint32_t*>(run->pause_room.get());
   header[0] = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(run->pause_room.get() + 8));
-  header[1] = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(run->pause_room.get() + kelpo::kPauseRoomBytes));
+  header[1] =
+      static_cast<uint32_t>(reinterpret_cast<uintptr_t>(run->pause_room.get() + kelpo::kPauseRoomBytes));
   return run->pause_room.get();
 }
 
@@ -87,8 +90,9 @@ __attribute__((export_name("kelpo_pause_room"))) uint8_t* KelpoPauseRoom(PageRun
 // last moment, so that every double the page hands in is a moment.
 __attribute__((export_name("kelpo_run_until"))) void KelpoRunUntil(PageRun* run, double until_us) {
   constexpr double kLastUs = 9.2e18;  // just below the largest int64_t
-  run->backend.RunUntil(!(until_us > 0) ? 0 : until_us >= kLastUs ? static_cast<int64_t>(kLastUs)
-                                                                   : static_cast<int64_t>(until_us));
+  run->backend.RunUntil(!(until_us > 0)       ? 0
+                        : until_us >= kLastUs ? static_cast<int64_t>(kLastUs)
+                                              : static_cast<int64_t>(until_us));
 }
 
 // Runs the program from its start; it comes back here when the program has
@@ -127,8 +131,7 @@ __attribute__((export_name("kelpo_key"))) int KelpoKey(PageRun* run, const char*
   const kelpo::DomKey key =
       kelpo::TranslateDomKey({code, static_cast<size_t>(code_length)}, keyboard.KeyboardFlags());
   switch (key.kind) {
-    case kelpo::DomKey::Kind::kNone:
-      return 0;
+    case kelpo::DomKey::Kind::kNone: return 0;
     case kelpo::DomKey::Kind::kStroke:
       if (down) keyboard.PressKey(key.stroke);
       return 1;

@@ -22,8 +22,7 @@ constexpr float kClearPausePasses = 10000;
 constexpr float kTextPausePasses = 20000;
 
 // Shows two rows, pauses and blanks them.
-void ShowTwoRows(Program& program, const std::string& upper, const std::string& lower,
-                 float colour) {
+void ShowTwoRows(Program& program, const std::string& upper, const std::string& lower, float colour) {
   DrawCentredBigText(program, upper, kUpperRowY, colour);
   DrawCentredBigText(program, lower, kLowerRowY, colour + kLowerRowColourStep);
   Delay(program, kTextPausePasses);
@@ -44,8 +43,8 @@ void ShowJokeLine(Program& program, const std::string& line, float colour) {
   }
   const size_t space = line.find_last_of(' ', kBigTextRowWidth - 1);
   if (space == std::string::npos) return;
-  ShowTwoRows(program, BigTextCapitals(line.substr(0, space)),
-              BigTextCapitals(line.substr(space + 1)), colour);
+  ShowTwoRows(program, BigTextCapitals(line.substr(0, space)), BigTextCapitals(line.substr(space + 1)),
+              colour);
 }
 
 }  // namespace
@@ -73,8 +72,8 @@ void MessageEffect(Program& program, EffectDraw draw) {
   if (program.pc.random.RandomPick(5) != 1) return;
   program.pc.ClearScreen();
   program.pc.Step();
-  ShowTwoRows(program, BigTextCapitals(program.messages.line1),
-              BigTextCapitals(program.messages.line2), draw.colour);
+  ShowTwoRows(program, BigTextCapitals(program.messages.line1), BigTextCapitals(program.messages.line2),
+              draw.colour);
 }
 
 }  // namespace kelpo

@@ -14,8 +14,7 @@ constexpr float kLastPaletteColour = 240;
 // the figure of step i; the colour advances in step order whichever way i
 // runs, so the first figure drawn always gets the given colour plus one.
 template <typename DrawFigure>
-void RunOutlines(Program& program, float span, float& colour, float choice,
-                 DrawFigure draw_figure) {
+void RunOutlines(Program& program, float span, float& colour, float choice, DrawFigure draw_figure) {
   auto step = [&](float i) {
     program.pc.Step();
     colour = colour + 1;

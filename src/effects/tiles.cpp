@@ -32,9 +32,7 @@ struct TileRun {
   // The right-hand partner of Tile(x, y) in the sweep from both sides. It
   // spans x 319 - x - cell to 320 - x, two pixels wider than the tile, so
   // the two halves overlap where they meet in the middle.
-  void MirroredTile(float x, float y) {
-    DrawTile(320 - x - cell - 1, y + cell - 1, 320 - x, y);
-  }
+  void MirroredTile(float x, float y) { DrawTile(320 - x - cell - 1, y + cell - 1, 320 - x, y); }
   // Begins a step: the step boundary, then the next colour of the stride.
   void BeginStep() {
     program.pc.Step();

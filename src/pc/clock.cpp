@@ -67,10 +67,9 @@ Clock Clock::RealTime() {
 LocalTime Clock::Now() const {
   if (real_time_) return SystemLocalTime();
   // Virtual time: the start moment plus the program time gone by.
-  const int64_t start_us =
-      DaysFromCivil(start_.year, start_.month, start_.day) * kUsPerDay +
-      ((start_.hour * 60 + start_.minute) * 60 + start_.second) * kUsPerSecond +
-      start_.microsecond;
+  const int64_t start_us = DaysFromCivil(start_.year, start_.month, start_.day) * kUsPerDay +
+                           ((start_.hour * 60 + start_.minute) * 60 + start_.second) * kUsPerSecond +
+                           start_.microsecond;
   const int64_t now_us = start_us + program_us_;
   int64_t days = now_us / kUsPerDay;
   int64_t in_day_us = now_us % kUsPerDay;

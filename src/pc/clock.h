@@ -18,10 +18,10 @@ inline constexpr int64_t kPassUs = 160;
 
 // A moment of the day as the reports show it.
 struct LocalTime {
-  int year = 1993;   // four digits
-  int month = 8;     // 1-12
-  int day = 5;       // 1-31
-  int hour = 0;      // 0-23
+  int year = 1993;  // four digits
+  int month = 8;    // 1-12
+  int day = 5;      // 1-31
+  int hour = 0;     // 0-23
   int minute = 0;
   int second = 0;
   int microsecond = 0;

@@ -26,8 +26,7 @@ int WriteAll(int fd, std::string_view bytes) {
 
 bool WaitReadable(int fd, int64_t sleep_us) {
   if (sleep_us < 0) sleep_us = 0;
-  timespec timeout{static_cast<time_t>(sleep_us / 1'000'000),
-                   static_cast<long>(sleep_us % 1'000'000 * 1000)};
+  timespec timeout{static_cast<time_t>(sleep_us / 1'000'000), static_cast<long>(sleep_us % 1'000'000 * 1000)};
   pollfd watched{fd, POLLIN, 0};
   // A signal (a resize) cuts the sleep short; the caller looks again.
   const int ready = ppoll(&watched, fd < 0 ? 0 : 1, &timeout, nullptr);

@@ -23,13 +23,10 @@ HANDLE HandleOf(int fd) { return reinterpret_cast<HANDLE>(_get_osfhandle(fd)); }
 int ErrnoOfWriteError(DWORD error) {
   switch (error) {
     case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return ENOSPC;
+    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
     case ERROR_BROKEN_PIPE:
-    case ERROR_NO_DATA:
-      return EPIPE;
-    default:
-      return EIO;
+    case ERROR_NO_DATA: return EPIPE;
+    default: return EIO;
   }
 }
 
@@ -60,7 +57,8 @@ bool WaitReadable(int fd, int64_t sleep_us) {
   const ULONGLONG end_ms = GetTickCount64() + wait_ms;
   for (;;) {
     DWORD available = 0;
-    if (!PeekNamedPipe(handle, nullptr, 0, nullptr, &available, nullptr)) return true;  // closed: a read ends it
+    if (!PeekNamedPipe(handle, nullptr, 0, nullptr, &available, nullptr))
+      return true;  // closed: a read ends it
     if (available > 0) return true;
     if (GetTickCount64() >= end_ms) return false;
     Sleep(1);

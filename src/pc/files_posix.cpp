@@ -61,8 +61,7 @@ constexpr OsErrorEntry kOsErrors[] = {
 
 // A bare name in the program's folder: no folder part of its own.
 std::string PathInFolder(const std::string& folder, std::string_view name) {
-  if (name.empty() || name.find('/') != std::string_view::npos ||
-      name.find('\0') != std::string_view::npos) {
+  if (name.empty() || name.find('/') != std::string_view::npos || name.find('\0') != std::string_view::npos) {
     Fail(kBadFileName);
   }
   return folder + "/" + std::string(name);

@@ -334,7 +334,8 @@ struct WindowsRecordFile final : RecordFile::Impl {
   }
 
   void Write(int64_t n, int offset_in_record, std::string_view bytes) override {
-    const int64_t offset = RecordOffset(record_length, n, offset_in_record, static_cast<int64_t>(bytes.size()));
+    const int64_t offset =
+        RecordOffset(record_length, n, offset_in_record, static_cast<int64_t>(bytes.size()));
     BY_HANDLE_FILE_INFORMATION old_info{};
     if (!GetFileInformationByHandle(file.get(), &old_info)) FailWithError(GetLastError());
     // A read-only file refuses the write as a write-protected disk does;
@@ -343,10 +344,12 @@ struct WindowsRecordFile final : RecordFile::Impl {
 
     const std::wstring new_path = NewContentsPath(folder, name);
     // The new file has the old one's attributes (hidden, system, archive).
-    const DWORD attributes = old_info.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
-                                                          FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
-    Handle writer(CreateFileW(new_path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                              nullptr, CREATE_ALWAYS, attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes, nullptr));
+    const DWORD attributes =
+        old_info.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                                     FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+    Handle writer(CreateFileW(new_path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_ALWAYS,
+                              attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes, nullptr));
     if (!writer.valid()) FailWithError(GetLastError());
     DWORD os_error = static_cast<DWORD>(seams->write_fault.value_or(0));
     seams->write_fault.reset();
@@ -363,7 +366,8 @@ struct WindowsRecordFile final : RecordFile::Impl {
       reader = Handle(OpenExisting(new_path, GENERIC_READ));
       if (!reader.valid()) os_error = GetLastError();
     }
-    if (os_error == 0 && !Lock(reader.get(), false, os_error) && os_error == 0) os_error = ERROR_LOCK_VIOLATION;
+    if (os_error == 0 && !Lock(reader.get(), false, os_error) && os_error == 0)
+      os_error = ERROR_LOCK_VIOLATION;
     writer.Reset();
     std::wstring aside;
     if (os_error == 0) os_error = TakeName(new_path, aside);
@@ -405,7 +409,8 @@ struct WindowsTextFile final : DiskTextFile {
 
   size_t ReadSome(char* out, size_t count) override {
     DWORD got = 0;
-    if (!ReadFile(file.get(), out, static_cast<DWORD>(count), &got, nullptr) && GetLastError() != ERROR_HANDLE_EOF) {
+    if (!ReadFile(file.get(), out, static_cast<DWORD>(count), &got, nullptr) &&
+        GetLastError() != ERROR_HANDLE_EOF) {
       FailWithError(GetLastError());
     }
     return got;

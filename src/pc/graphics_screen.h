@@ -42,8 +42,8 @@ const Palette& StartupPalette();
 // Which parts of the screen changed since a backend last took them. The
 // screen is cut into 8x8-pixel tiles; a palette change marks everything.
 inline constexpr int kDirtyTile = 8;
-inline constexpr int kDirtyColumns = kScreenWidth / kDirtyTile;   // 40
-inline constexpr int kDirtyRows = kScreenHeight / kDirtyTile;     // 25
+inline constexpr int kDirtyColumns = kScreenWidth / kDirtyTile;  // 40
+inline constexpr int kDirtyRows = kScreenHeight / kDirtyTile;    // 25
 using DirtyTiles = std::bitset<kDirtyColumns * kDirtyRows>;
 
 class GraphicsScreen {

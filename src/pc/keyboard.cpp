@@ -50,9 +50,7 @@ std::string Keyboard::ReadKey() {
   return std::string{'\0', static_cast<char>(slot[1])};
 }
 
-void Keyboard::EndKeyTrap(std::function<void()> handler) {
-  end_handler_ = std::move(handler);
-}
+void Keyboard::EndKeyTrap(std::function<void()> handler) { end_handler_ = std::move(handler); }
 
 void Keyboard::PressKey(const KeyStroke& key) {
   const bool trap_armed = static_cast<bool>(end_handler_);

@@ -24,8 +24,7 @@ inline constexpr uint8_t kNumLock = 1 << 5;     // toggled on
 inline constexpr uint8_t kCapsLock = 1 << 6;    // toggled on
 inline constexpr uint8_t kInsert = 1 << 7;      // toggled on
 // While any of these is set, End does not spring the End-key trap.
-inline constexpr uint8_t kBlockEndTrap =
-    kRightShift | kLeftShift | kCtrl | kAlt | kNumLock | kCapsLock;
+inline constexpr uint8_t kBlockEndTrap = kRightShift | kLeftShift | kCtrl | kAlt | kNumLock | kCapsLock;
 }  // namespace keyflag
 
 // BIOS scan codes of the keys that arrive as extended codes.

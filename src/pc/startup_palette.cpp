@@ -9,10 +9,22 @@ namespace {
 
 // 0-15: the sixteen colours of the text screen, at 6-bit levels.
 constexpr std::array<Rgb6, 16> kEgaColours{{
-    {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},   // black blue green cyan
-    {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},  // red magenta brown grey
-    {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},  // the same, bright
-    {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
+    {0, 0, 0},
+    {0, 0, 42},
+    {0, 42, 0},
+    {0, 42, 42},  // black blue green cyan
+    {42, 0, 0},
+    {42, 0, 42},
+    {42, 21, 0},
+    {42, 42, 42},  // red magenta brown grey
+    {21, 21, 21},
+    {21, 21, 63},
+    {21, 63, 21},
+    {21, 63, 63},  // the same, bright
+    {63, 21, 21},
+    {63, 21, 63},
+    {63, 63, 21},
+    {63, 63, 63},
 }};
 
 // 16-31: sixteen greys from black to white.
@@ -23,13 +35,13 @@ constexpr std::array<uint8_t, 16> kGreyLevels{0, 5, 8, 11, 14, 17, 20, 24, 28, 3
 // levels from its lowest (the washed-out part of every colour) to its highest.
 constexpr int kHuesPerWheel = 24;
 constexpr std::array<std::array<uint8_t, 5>, 9> kWheelRamps{{
-    {0, 16, 31, 47, 63},   // bright
+    {0, 16, 31, 47, 63},  // bright
     {31, 39, 47, 55, 63},
     {45, 49, 54, 58, 63},
-    {0, 7, 14, 21, 28},    // medium
+    {0, 7, 14, 21, 28},  // medium
     {14, 17, 21, 24, 28},
     {20, 22, 24, 26, 28},
-    {0, 4, 8, 12, 16},     // dark
+    {0, 4, 8, 12, 16},  // dark
     {8, 10, 12, 14, 16},
     {11, 12, 13, 15, 16},
 }};

@@ -94,22 +94,12 @@ void TextScreen::SetScrollRegion(double top, double bottom) {
 
 void TextScreen::PutCode(uint8_t code) {
   switch (code) {
-    case kBell:
-      ++bells_;
-      return;
-    case kTab:
-      Tab();
-      return;
+    case kBell: ++bells_; return;
+    case kTab: Tab(); return;
     case kLineFeed:
-    case kCarriageReturn:
-      NewRow();
-      return;
-    case kHome:
-      HomeCursor();
-      return;
-    case kFormFeed:
-      ClearScreen();
-      return;
+    case kCarriageReturn: NewRow(); return;
+    case kHome: HomeCursor(); return;
+    case kFormFeed: ClearScreen(); return;
     case kCursorRight:
       if (cursor_column_ < kTextColumns) ++cursor_column_;
       wrap_pending_ = false;
@@ -126,8 +116,7 @@ void TextScreen::PutCode(uint8_t code) {
       if (cursor_row_ < AreaBottom()) ++cursor_row_;
       wrap_pending_ = false;
       return;
-    default:
-      PutGlyph(code);
+    default: PutGlyph(code);
   }
 }
 

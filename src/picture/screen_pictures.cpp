@@ -86,17 +86,16 @@ Span TakeRow(const uint8_t* in, uint8_t* was, uint32_t* out, int width, bool rec
   const uint32_t* end = begin + count;
   const uint32_t* from = std::mismatch(begin, end, out + first).first;
   if (from == end) return {};
-  const uint32_t* to =
-      std::mismatch(std::reverse_iterator(end), std::reverse_iterator(from), std::reverse_iterator(out + first + count))
-          .first.base();
+  const uint32_t* to = std::mismatch(std::reverse_iterator(end), std::reverse_iterator(from),
+                                     std::reverse_iterator(out + first + count))
+                           .first.base();
   std::copy(from, to, out + first + (from - begin));
   return {first + static_cast<int>(from - begin), first + static_cast<int>(to - begin)};
 }
 
 }  // namespace
 
-void GraphicsPicture::Update(GraphicsScreen& screen, bool everything,
-                             std::vector<PixelRect>& changed) {
+void GraphicsPicture::Update(GraphicsScreen& screen, bool everything, std::vector<PixelRect>& changed) {
   DirtyTiles dirty = screen.TakeDirtyTiles();
   // Pixels keep their colours unless the palette gave some attribute
   // another: then every pixel is looked at by its colour, else only those

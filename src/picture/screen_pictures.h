@@ -42,15 +42,14 @@ class TextPicture {
  public:
   // 80 columns of 9 dots, 25 rows of 16.
   static constexpr int kCellWidth = 9;
-  static constexpr PixelSize kSize{kTextColumns * kCellWidth, kTextRows * kGlyphRows};
+  static constexpr PixelSize kSize{kTextColumns * kCellWidth, kTextRows* kGlyphRows};
 
   explicit TextPicture(const Cp437Glyphs& glyphs) : glyphs_(glyphs) {}
 
   // Draws the cells whose look changed at wall time now_us (everything: all
   // of them) and appends the areas that changed, a row's changed cells as
   // one area.
-  void Update(const TextScreen& text, int64_t now_us, bool everything,
-              std::vector<PixelRect>& changed);
+  void Update(const TextScreen& text, int64_t now_us, bool everything, std::vector<PixelRect>& changed);
   const uint32_t* Rgb() const { return rgb_.data(); }
 
  private:

@@ -15,8 +15,8 @@ namespace {
 // samples it or any pixel before it. A shrunken picture samples only some
 // screen pixels, so an area [a, b) is shown by window pixels [from[a],
 // to[b - 1]), empty only when none of its pixels is sampled.
-void SampledRanges(const std::vector<AxisSample>& samples, int screen_length,
-                   std::vector<int>& from, std::vector<int>& to) {
+void SampledRanges(const std::vector<AxisSample>& samples, int screen_length, std::vector<int>& from,
+                   std::vector<int>& to) {
   from.assign(static_cast<size_t>(screen_length), static_cast<int>(samples.size()));
   to.assign(static_cast<size_t>(screen_length), 0);
   for (int i = 0; i < static_cast<int>(samples.size()); ++i) {
@@ -78,9 +78,7 @@ std::vector<AxisSample> SharpAxis(int screen_length, int picture_length) {
     AxisSample& s = samples[static_cast<size_t>(i)];
     s.first = static_cast<uint16_t>(left / repeat);
     s.second = static_cast<uint16_t>(right / repeat);
-    s.weight = s.first == s.second
-                   ? 0
-                   : static_cast<uint16_t>(std::min(255L, std::lround(fraction * 256)));
+    s.weight = s.first == s.second ? 0 : static_cast<uint16_t>(std::min(255L, std::lround(fraction * 256)));
     if (s.weight == 0) s.second = s.first;
   }
   return samples;
@@ -123,7 +121,8 @@ PixelRect SharpScaler::Paint(const uint32_t* screen_rgb, PixelRect area, WindowP
   spans_.clear();
   for (int x = out.x - picture_.x; x < out.x - picture_.x + out.width; ++x) {
     const AxisSample& column = columns_[static_cast<size_t>(x)];
-    if (!spans_.empty() && spans_.back().weight == 0 && column.weight == 0 && spans_.back().first == column.first) {
+    if (!spans_.empty() && spans_.back().weight == 0 && column.weight == 0 &&
+        spans_.back().first == column.first) {
       ++spans_.back().count;
     } else {
       spans_.push_back({column.first, column.second, column.weight, 1});

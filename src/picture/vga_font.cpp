@@ -117,8 +117,7 @@ std::optional<int> GlyphOf(const PsfFont& font, uint8_t code) {
 
 std::optional<PsfFont> ParsePsf(const std::vector<uint8_t>& bytes) {
   if (bytes.size() >= 4 && bytes[0] == 0x36 && bytes[1] == 0x04) return ParsePsf1(bytes);
-  if (bytes.size() >= 4 && bytes[0] == 0x72 && bytes[1] == 0xB5 && bytes[2] == 0x4A &&
-      bytes[3] == 0x86) {
+  if (bytes.size() >= 4 && bytes[0] == 0x72 && bytes[1] == 0xB5 && bytes[2] == 0x4A && bytes[3] == 0x86) {
     return ParsePsf2(bytes);
   }
   return std::nullopt;
@@ -149,8 +148,7 @@ std::vector<std::string> SystemFontFiles() {
   // The VGA-shaped fonts of console-setup: the Greek one has every glyph of
   // code page 437 but four accented letters, which the second one has.
   const std::string folder = "/usr/share/consolefonts/";
-  return {folder + "FullGreek-VGA16.psf.gz", folder + "Uni2-VGA16.psf.gz",
-          folder + "Lat15-VGA16.psf.gz"};
+  return {folder + "FullGreek-VGA16.psf.gz", folder + "Uni2-VGA16.psf.gz", folder + "Lat15-VGA16.psf.gz"};
 }
 
 }  // namespace kelpo

@@ -11,8 +11,8 @@ std::string NumberToText(double value) {
   // A magnitude, printed in plain positional form; the longest double in
   // fixed notation stays well under this size.
   char digits[400];
-  const auto result = std::to_chars(digits, digits + sizeof digits, std::fabs(value),
-                                    std::chars_format::fixed);
+  const auto result =
+      std::to_chars(digits, digits + sizeof digits, std::fabs(value), std::chars_format::fixed);
   return std::string(std::signbit(value) && value != 0 ? "-" : " ").append(digits, result.ptr);
 }
 

@@ -21,10 +21,10 @@ inline constexpr float kDefaultSpeed = 20;
 
 // The settings: defaults set by start-up, changed only by the command line.
 struct Settings {
-  bool AnyKeyEnds = true;  // any key ends the graphics show; false: only End
-  bool JokesOn = true;     // load KELPO.DAT and let JokeEffect run
+  bool AnyKeyEnds = true;       // any key ends the graphics show; false: only End
+  bool JokesOn = true;          // load KELPO.DAT and let JokeEffect run
   float Speed = kDefaultSpeed;  // the count handed to Delay by the drawing effects
-  bool TextMode = false;   // run the text-mode show instead
+  bool TextMode = false;        // run the text-mode show instead
 };
 
 // The LoadStage values: which file the program is handling.
@@ -42,7 +42,7 @@ struct StartupRecord {
   // Which file operation is under way, one of the kLoadStage values above;
   // the error trap explains a file error by it.
   float LoadStage = kLoadStageNone;
-  std::string UsageText;        // the usage count as text; empty until read
+  std::string UsageText;            // the usage count as text; empty until read
   uint16_t SavedKeyboardFlags = 0;  // the keyboard-state byte at start-up
 };
 

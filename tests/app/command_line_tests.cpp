@@ -50,34 +50,25 @@ TEST_P(AcceptedTailTest, SetsTheSettings) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tails, AcceptedTailTest,
-    ::testing::Values(
-        Accepted{"", 20, true, true, false},
-        Accepted{"-t -a", 20, false, true, true},  // either case
-        Accepted{"-T-A", 20, false, true, true},   // blanks between switches optional
-        Accepted{"  -J  ", 20, true, false, false},
-        Accepted{"-Q", 20, true, true, false},
-        Accepted{"-2", 5, true, true, false},
-        Accepted{"-4", 35, true, true, false},
-        Accepted{"-2 -S100", 100, true, true, false},  // the later speed wins
-        Accepted{"-S100 -2", 5, true, true, false},
-        Accepted{"-S050", 50, true, true, false},
-        Accepted{"-s005", 5, true, true, false},
-        Accepted{"-S999-T", 999, true, true, true},
-        // Too short at the end: the last three characters of the tail are
-        // read, and they start with the S or the dash.
-        Accepted{"-S5", 0, true, true, false},
-        Accepted{"-S05", 0, true, true, false},
-        Accepted{"-T -S5", 0, true, true, true},
-        // Blanks before the number are skipped; reading stops at a blank.
-        Accepted{"-S 7 ", 7, true, true, false},
-        Accepted{"-S1 2", 1, true, true, false},
-        // The three characters are a number with its sign and point.
-        Accepted{"-S1.5", 1.5, true, true, false},
-        Accepted{"-S.25", 0.25, true, true, false},
-        Accepted{"-S-.5", -0.5, true, true, false},
-        Accepted{"-S+.5 -T", 0.5, true, true, true},
-        Accepted{"-S12.", 12, true, true, false},
-        Accepted{"-S..5", 0, true, true, false}),  // a second point ends the number
+    ::testing::Values(Accepted{"", 20, true, true, false},
+                      Accepted{"-t -a", 20, false, true, true},  // either case
+                      Accepted{"-T-A", 20, false, true, true},   // blanks between switches optional
+                      Accepted{"  -J  ", 20, true, false, false}, Accepted{"-Q", 20, true, true, false},
+                      Accepted{"-2", 5, true, true, false}, Accepted{"-4", 35, true, true, false},
+                      Accepted{"-2 -S100", 100, true, true, false},  // the later speed wins
+                      Accepted{"-S100 -2", 5, true, true, false}, Accepted{"-S050", 50, true, true, false},
+                      Accepted{"-s005", 5, true, true, false}, Accepted{"-S999-T", 999, true, true, true},
+                      // Too short at the end: the last three characters of the tail are
+                      // read, and they start with the S or the dash.
+                      Accepted{"-S5", 0, true, true, false}, Accepted{"-S05", 0, true, true, false},
+                      Accepted{"-T -S5", 0, true, true, true},
+                      // Blanks before the number are skipped; reading stops at a blank.
+                      Accepted{"-S 7 ", 7, true, true, false}, Accepted{"-S1 2", 1, true, true, false},
+                      // The three characters are a number with its sign and point.
+                      Accepted{"-S1.5", 1.5, true, true, false}, Accepted{"-S.25", 0.25, true, true, false},
+                      Accepted{"-S-.5", -0.5, true, true, false}, Accepted{"-S+.5 -T", 0.5, true, true, true},
+                      Accepted{"-S12.", 12, true, true, false},
+                      Accepted{"-S..5", 0, true, true, false}),  // a second point ends the number
     [](const auto& info) { return TailName(info.param.tail); });
 
 class RefusedTailTest : public ::testing::TestWithParam<const char*> {};
@@ -89,20 +80,16 @@ TEST_P(RefusedTailTest, ComplainsRightOfTheCursorAndEnds) {
   EXPECT_EQ(line.Row(2), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tails, RefusedTailTest,
-    ::testing::Values("-X",
-                      "-",         // a dash that ends the tail reads itself again
-                      "-T -",
-                      "--",
-                      "- T",
-                      "KELPO",     // a word without a dash
-                      "-TA",       // one letter per dash
-                      "-S5 -T",    // the S takes "5 -", leaving a lone T
-                      "-X -?",     // stops at the first bad item, no help
-                      "\t-T",
-                      "-2 x"),
-    [](const auto& info) { return TailName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Tails, RefusedTailTest,
+                         ::testing::Values("-X",
+                                           "-",  // a dash that ends the tail reads itself again
+                                           "-T -", "--", "- T",
+                                           "KELPO",   // a word without a dash
+                                           "-TA",     // one letter per dash
+                                           "-S5 -T",  // the S takes "5 -", leaving a lone T
+                                           "-X -?",   // stops at the first bad item, no help
+                                           "\t-T", "-2 x"),
+                         [](const auto& info) { return TailName(info.param); });
 
 TEST(ComplaintTest, GoesOnTheCursorRowOneColumnRightInTheColoursInForce) {
   CommandLine line("-Z");

@@ -67,7 +67,8 @@ TEST_P(ErrorTrapTest, DecidesByNumberAndStage) {
     EXPECT_EQ(Row(5), "BEFORE");
   } else {
     for (size_t i = 0; i < c.rows.size(); ++i) EXPECT_EQ(Row(static_cast<int>(i) + 1), c.rows[i]);
-    for (int row = static_cast<int>(c.rows.size()) + 1; row <= kTextRows; ++row) EXPECT_EQ(Row(row), "") << row;
+    for (int row = static_cast<int>(c.rows.size()) + 1; row <= kTextRows; ++row)
+      EXPECT_EQ(Row(row), "") << row;
   }
   EXPECT_EQ(pc.keyboard.KeyboardFlags(), keyflag::kCapsLock);
   EXPECT_EQ(program.startup.LoadStage, c.stage);
@@ -75,19 +76,18 @@ TEST_P(ErrorTrapTest, DecidesByNumberAndStage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ErrorTrapTest,
-    ::testing::Values(
-        TrapCase{"NotFoundProgramFile", 53, 1, kExitFileProblem, kProgramFileRows},
-        TrapCase{"NotFoundJokesFile", 53, 2, kExitFileProblem, kJokesFileRows},
-        TrapCase{"NotFoundMessageFile", 53, 3, kResumes, {}},
-        TrapCase{"NotFoundElsewhere", 53, 0, kExitSilentFileError, {}},
-        TrapCase{"RefusedProgramFile", 70, 1, kExitFileProblem, kDiskRows},
-        TrapCase{"RefusedJokesFile", 70, 2, kExitSilentFileError, {}},
-        TrapCase{"RefusedMessageFile", 70, 3, kExitSilentFileError, {}},
-        TrapCase{"RefusedElsewhere", 70, 0, kExitSilentFileError, {}},
-        TrapCase{"OverflowInTheShow", 6, 0, kExitErrorReport, Report(" 6")},
-        TrapCase{"BadRecordLength", 59, 1, kExitErrorReport, Report(" 59")},
-        TrapCase{"PastEndOfJokes", 62, 2, kExitErrorReport, Report(" 62")},
-        TrapCase{"IllegalCallReadingMessages", 5, 3, kExitErrorReport, Report(" 5")}),
+    ::testing::Values(TrapCase{"NotFoundProgramFile", 53, 1, kExitFileProblem, kProgramFileRows},
+                      TrapCase{"NotFoundJokesFile", 53, 2, kExitFileProblem, kJokesFileRows},
+                      TrapCase{"NotFoundMessageFile", 53, 3, kResumes, {}},
+                      TrapCase{"NotFoundElsewhere", 53, 0, kExitSilentFileError, {}},
+                      TrapCase{"RefusedProgramFile", 70, 1, kExitFileProblem, kDiskRows},
+                      TrapCase{"RefusedJokesFile", 70, 2, kExitSilentFileError, {}},
+                      TrapCase{"RefusedMessageFile", 70, 3, kExitSilentFileError, {}},
+                      TrapCase{"RefusedElsewhere", 70, 0, kExitSilentFileError, {}},
+                      TrapCase{"OverflowInTheShow", 6, 0, kExitErrorReport, Report(" 6")},
+                      TrapCase{"BadRecordLength", 59, 1, kExitErrorReport, Report(" 59")},
+                      TrapCase{"PastEndOfJokes", 62, 2, kExitErrorReport, Report(" 62")},
+                      TrapCase{"IllegalCallReadingMessages", 5, 3, kExitErrorReport, Report(" 5")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ErrorTrapColoursTest, WordsInTheirColoursAndTheReportInPlainGrey) {

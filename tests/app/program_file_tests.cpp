@@ -31,8 +31,8 @@ class ProgramFileTest : public ::testing::Test {
 
   // Runs the program from run_in with the tail; its exit code. Its standard
   // input is the shell redirection or pipe keys gives, by default no input.
-  int Run(const std::filesystem::path& program, const std::filesystem::path& run_in,
-          const std::string& tail, const std::string& keys = "</dev/null") {
+  int Run(const std::filesystem::path& program, const std::filesystem::path& run_in, const std::string& tail,
+          const std::string& keys = "</dev/null") {
     return RunTo(program, run_in, tail, keys, ">'" + (folder_ / "out.txt").string() + "'");
   }
   // The same with standard output sent as out says (">/dev/full"); a run
@@ -161,7 +161,8 @@ class LostOutputTest : public ProgramFileTest, public ::testing::WithParamInterf
 // they do not reach it, the run says so and fails.
 TEST_P(LostOutputTest, ToAFullDiskIsSaidAndFails) {
   CopyProgram();
-  EXPECT_EQ(RunTo(folder_ / "KELPO.EXE", folder_, GetParam().tail, "</dev/null", ">/dev/full"), kExitOutputLost);
+  EXPECT_EQ(RunTo(folder_ / "KELPO.EXE", folder_, GetParam().tail, "</dev/null", ">/dev/full"),
+            kExitOutputLost);
   EXPECT_EQ(errors_, "KELPO.EXE: standard output: No space left on device\n");
 }
 

@@ -34,8 +34,7 @@ TEST_P(EveryStartCountedTest, AddsOneWhateverTheSwitchesDo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tails, EveryStartCountedTest,
-    ::testing::Values(CountedStart{"TextShow", "-T", kExitNormal},
-                      CountedStart{"Help", "-?", kExitNormal},
+    ::testing::Values(CountedStart{"TextShow", "-T", kExitNormal}, CountedStart{"Help", "-?", kExitNormal},
                       CountedStart{"RefusedSwitch", "-X", kExitUnknownCommand},
                       CountedStart{"RefusedAfterGoodOnes", "-T -2 -TA", kExitUnknownCommand}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -181,12 +180,12 @@ TEST_P(RunsWithoutTest, ShowRunsToTheExitReport) {
   EXPECT_GE(pc_->clock.ProgramUs(), 6 * kSecondUs);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, RunsWithoutTest,
-    ::testing::Values(MissingFileRun{"JokesOffWithoutJokesFile", {"KELPO.DAT"}, "-J -A"},
-                      MissingFileRun{"WithoutMessageFile", {"KELPO.ADV"}, "-A"},
-                      MissingFileRun{"TextShowWithoutEither", {"KELPO.DAT", "KELPO.ADV"}, "-T"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, RunsWithoutTest,
+                         ::testing::Values(MissingFileRun{"JokesOffWithoutJokesFile", {"KELPO.DAT"}, "-J -A"},
+                                           MissingFileRun{"WithoutMessageFile", {"KELPO.ADV"}, "-A"},
+                                           MissingFileRun{
+                                               "TextShowWithoutEither", {"KELPO.DAT", "KELPO.ADV"}, "-T"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Keeps the row the cursor is on at the moment the graphics show takes the
 // display: the text screen the user then no longer sees.
@@ -195,7 +194,8 @@ class TextRowAtGraphicsBackend : public HeadlessBackend {
   void ModeChanged(Pc& pc) override {
     HeadlessBackend::ModeChanged(pc);
     if (pc.Mode() != DisplayMode::kGraphics || !row.empty()) return;
-    for (int column = 1; column <= kTextColumns; ++column) row.push_back(pc.text.Cell(pc.text.CursorRow(), column));
+    for (int column = 1; column <= kTextColumns; ++column)
+      row.push_back(pc.text.Cell(pc.text.CursorRow(), column));
     row_number = pc.text.CursorRow();
   }
   std::vector<TextCell> row;

@@ -38,8 +38,7 @@ TEST_P(BoxGridLayouts, GrowEveryBoxFromItsCentreWithoutPause) {
   EXPECT_EQ(machine.pc.clock.ProgramUs(), 0);
   EXPECT_EQ(testing::DrawsBetween(before, machine.pc.random), 1);
   // One step boundary per box, beyond-the-edge columns included.
-  EXPECT_EQ(machine.backend.Steps(),
-            static_cast<uint64_t>((h + 1) * layout.rows * layout.columns));
+  EXPECT_EQ(machine.backend.Steps(), static_cast<uint64_t>((h + 1) * layout.rows * layout.columns));
   // The first cell: box s pixels from the centre is in attribute colour + s.
   for (int s = 0; s <= h; ++s) EXPECT_EQ(machine.pc.graphics.Pixel(h + s, h), 5 + s) << s;
   // The bottom right cell on the screen.
@@ -50,8 +49,7 @@ TEST_P(BoxGridLayouts, GrowEveryBoxFromItsCentreWithoutPause) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BoxGridLayouts,
-                         ::testing::Values(Layout{1, 5, 8, 20}, Layout{2, 10, 16, 10},
-                                           Layout{3, 20, 36, 5}),
+                         ::testing::Values(Layout{1, 5, 8, 20}, Layout{2, 10, 16, 10}, Layout{3, 20, 36, 5}),
                          [](const auto& info) {
                            const Layout& l = info.param;
                            return std::to_string(l.rows) + "By" + std::to_string(l.columns) +
@@ -64,7 +62,8 @@ std::vector<uint8_t> FirstSizeOfTheCoarseGrid(float choice) {
   testing::SeedForPicks(machine, {3}, {1});
   machine.backend.SetLimits(INT64_MAX, 41);
   float x = 1, y = 1, size = 1, colour = 5;
-  EXPECT_THROW(BoxGrid(machine.program, {.choice = choice, .x = x, .y = y, .size = size, .colour = colour}), HeadlessLimitReached);
+  EXPECT_THROW(BoxGrid(machine.program, {.choice = choice, .x = x, .y = y, .size = size, .colour = colour}),
+               HeadlessLimitReached);
   return {machine.pc.graphics.Pixels().begin(), machine.pc.graphics.Pixels().end()};
 }
 

@@ -21,7 +21,8 @@ TEST(DrawingEffects, StopWithinOneStepOfAnEndPress) {
     // Shrinking from the largest figures, so that a whole step is plain to see.
     float x = 160, y = 100, size = 100, colour = 1, choice = 2;
 
-    EXPECT_THROW(effect(machine.program, {.choice = choice, .x = x, .y = y, .size = size, .colour = colour}), ProgramEnded);
+    EXPECT_THROW(effect(machine.program, {.choice = choice, .x = x, .y = y, .size = size, .colour = colour}),
+                 ProgramEnded);
 
     EXPECT_LE(machine.pc.clock.ProgramUs(), testing::kStepUs);
     // Less than one size of the coarsest grid's 40 boxes.

@@ -24,9 +24,7 @@ struct Machine : HeadlessMachine {
   Machine() { program.settings.Speed = kTestSpeed; }
 
   // Program time counted in drawing steps of the test speed.
-  double DrawingSteps() const {
-    return static_cast<double>(pc.clock.ProgramUs()) / kStepUs;
-  }
+  double DrawingSteps() const { return static_cast<double>(pc.clock.ProgramUs()) / kStepUs; }
 
   // The screen w x h pixels from (x0, y0), one string per row: "." for
   // attribute 0, else the attribute as one hexadecimal digit ("?" above 15).
@@ -79,8 +77,7 @@ inline void SeedForPicks(Machine& machine, const std::vector<int>& ranges,
   FAIL() << "no seed gives the wanted draws";
 }
 
-inline void SeedForPicks(Machine& machine, const std::vector<int>& ranges,
-                         const std::vector<int>& wanted) {
+inline void SeedForPicks(Machine& machine, const std::vector<int>& ranges, const std::vector<int>& wanted) {
   SeedForPicks(machine, ranges, [&](const std::vector<int>& picks) { return picks == wanted; });
 }
 

@@ -138,8 +138,8 @@ TEST(JokeEffect, AnEmptySlotGivesTwoBlankPauses) {
   EXPECT_EQ(machine.LitPixels(), 0);
 }
 
-const std::string k32 = "Thirty-two characters, all shown";       // 32, one row
-const std::string k33 = "Thirty-three characters are split";      // 33
+const std::string k32 = "Thirty-two characters, all shown";          // 32, one row
+const std::string k33 = "Thirty-three characters are split";         // 33
 const std::string kBlank32 = "Thirty-one characters and blank xyz";  // 32nd is a blank
 
 struct JokeLineCase {
@@ -166,7 +166,8 @@ TEST_P(JokeLines, ShowEachLineWholeThenBlankIt) {
 
   EXPECT_EQ(machine.Passes(), static_cast<int64_t>(c.pauses.size()) * kTextPausePasses);
   for (size_t i = 0; i < c.pauses.size(); ++i) {
-    const std::vector<std::vector<Row>> so_far(c.pauses.begin(), c.pauses.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+    const std::vector<std::vector<Row>> so_far(c.pauses.begin(),
+                                               c.pauses.begin() + static_cast<std::ptrdiff_t>(i) + 1);
     EXPECT_TRUE(shots[i] == ScreenOf(so_far)) << "pause " << i + 1;
   }
   EXPECT_FALSE(machine.Marked());
@@ -178,22 +179,23 @@ const std::vector<Row> kPunchRow = {{"HA!", 95, kTextColour}};
 INSTANTIATE_TEST_SUITE_P(
     Lines, JokeLines,
     ::testing::Values(
-        JokeLineCase{"ShortLineInCapitalsOnTheMiddleRow", "Why so slow?",
+        JokeLineCase{"ShortLineInCapitalsOnTheMiddleRow",
+                     "Why so slow?",
                      {{{"WHY SO SLOW?", 95, kTextColour}}, kPunchRow}},
-        JokeLineCase{"ThirtyTwoCharactersOnOneRow", k32,
+        JokeLineCase{"ThirtyTwoCharactersOnOneRow",
+                     k32,
                      {{{"THIRTY-TWO CHARACTERS, ALL SHOWN", 95, kTextColour}}, kPunchRow}},
-        JokeLineCase{"ThirtyThreeSplitAtTheLastBlank", k33,
-                     {{{"THIRTY-THREE CHARACTERS ARE", 85, kTextColour},
-                       {"SPLIT", 105, kTextColour + 10}},
+        JokeLineCase{"ThirtyThreeSplitAtTheLastBlank",
+                     k33,
+                     {{{"THIRTY-THREE CHARACTERS ARE", 85, kTextColour}, {"SPLIT", 105, kTextColour + 10}},
                       kPunchRow}},
-        JokeLineCase{"BlankAtThirtyTwoEndsTheUpperRow", kBlank32,
-                     {{{"THIRTY-ONE CHARACTERS AND BLANK", 85, kTextColour},
-                       {"XYZ", 105, kTextColour + 10}},
+        JokeLineCase{"BlankAtThirtyTwoEndsTheUpperRow",
+                     kBlank32,
+                     {{{"THIRTY-ONE CHARACTERS AND BLANK", 85, kTextColour}, {"XYZ", 105, kTextColour + 10}},
                       kPunchRow}},
         JokeLineCase{"LeadingBlankOnlyLeavesTheUpperRowEmpty",
                      " " + std::string(35, 'w'),
-                     {{{"", 85, kTextColour}, {std::string(35, 'W'), 105, kTextColour + 10}},
-                      kPunchRow}},
+                     {{{"", 85, kTextColour}, {std::string(35, 'W'), 105, kTextColour + 10}}, kPunchRow}},
         JokeLineCase{"NoBlankInTheFirst32IsPassedOver", std::string(33, 'x'), {kPunchRow}},
         JokeLineCase{"BlankOnlyAfter32IsPassedOver", std::string(32, 'x') + " yes", {kPunchRow}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -246,14 +248,15 @@ TEST_P(MessageShown, OnTwoRowsInCapitalsThenBlanked) {
   EXPECT_TRUE(machine.AllBlack());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Messages, MessageShown,
-    ::testing::Values(
-        MessageCase{"TwoLines", {"Welcome to the lab", "Have fun!"},
-                    {{"WELCOME TO THE LAB", 85, kTextColour}, {"HAVE FUN!", 105, kTextColour + 10}}},
-        MessageCase{"FirstLineAloneStaysOnTheUpperRow", {"Only one line", ""},
-                    {{"ONLY ONE LINE", 85, kTextColour}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Messages, MessageShown,
+                         ::testing::Values(MessageCase{"TwoLines",
+                                                       {"Welcome to the lab", "Have fun!"},
+                                                       {{"WELCOME TO THE LAB", 85, kTextColour},
+                                                        {"HAVE FUN!", 105, kTextColour + 10}}},
+                                           MessageCase{"FirstLineAloneStaysOnTheUpperRow",
+                                                       {"Only one line", ""},
+                                                       {{"ONLY ONE LINE", 85, kTextColour}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kelpo

@@ -54,18 +54,15 @@ TEST_P(TrailDirections, EachStarMovesOneShiftBeforeItIsDrawn) {
     const int cx = 100 + c.dx * 5 * (t + 1);
     const int cy = 100 + c.dy * 5 * (t + 1);
     const int star_colour = 10 + (t + 1) * stride;
-    for (const auto& [px, py] :
-         {std::pair{cx, cy}, {cx - 1, cy}, {cx + 1, cy}, {cx, cy - 1}, {cx, cy + 1}}) {
+    for (const auto& [px, py] : {std::pair{cx, cy}, {cx - 1, cy}, {cx + 1, cy}, {cx, cy - 1}, {cx, cy + 1}}) {
       EXPECT_EQ(screen.Pixel(px, py), star_colour) << c.name << " star " << t;
     }
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TrailDirections,
-                         ::testing::Values(TrailCase{"Right", 1, 1, 1, 0},
-                                           TrailCase{"Left", 1, 2, -1, 0},
-                                           TrailCase{"Down", 2, 1, 0, 1},
-                                           TrailCase{"Up", 2, 2, 0, -1}),
+                         ::testing::Values(TrailCase{"Right", 1, 1, 1, 0}, TrailCase{"Left", 1, 2, -1, 0},
+                                           TrailCase{"Down", 2, 1, 0, 1}, TrailCase{"Up", 2, 2, 0, -1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StarTrail, ShrinkingStarsNestOnOneCentre) {

@@ -31,9 +31,7 @@ struct SweepCase {
   double steps;
 };
 
-void PrintTo(const SweepCase& c, std::ostream* out) {
-  *out << "order " << c.order << ", cell " << c.cell;
-}
+void PrintTo(const SweepCase& c, std::ostream* out) { *out << "order " << c.order << ", cell " << c.cell; }
 
 class TileSweeps : public ::testing::TestWithParam<SweepCase> {};
 
@@ -51,9 +49,9 @@ TEST_P(TileSweeps, PauseOncePerStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TileSweeps,
-                         ::testing::Values(SweepCase{1, 10, 320}, SweepCase{1, 20, 80},
-                                           SweepCase{2, 10, 660}, SweepCase{2, 20, 170},
-                                           SweepCase{3, 10, 693}, SweepCase{3, 20, 187}),
+                         ::testing::Values(SweepCase{1, 10, 320}, SweepCase{1, 20, 80}, SweepCase{2, 10, 660},
+                                           SweepCase{2, 20, 170}, SweepCase{3, 10, 693},
+                                           SweepCase{3, 20, 187}),
                          [](const auto& info) {
                            return "Order" + std::to_string(info.param.order) + "Cell" +
                                   std::to_string(info.param.cell);

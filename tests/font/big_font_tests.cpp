@@ -38,14 +38,10 @@ class BigFontTest : public ::testing::Test {
 
 TEST_F(BigFontTest, GlyphAHoldsEachDotsColumnAndRow) {
   const std::vector<std::vector<int>> rows = {
-      {0, 0, 2, 1, 3, 1, 4, 1, 5, 1, 6, 1, 7, 1, 0, 0},
-      {1, 2, 2, 2, 0, 0, 0, 0, 0, 0, 0, 0, 7, 2, 8, 2},
-      {1, 3, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 7, 3, 8, 3},
-      {1, 4, 2, 4, 0, 0, 0, 0, 0, 0, 0, 0, 7, 4, 8, 4},
-      {1, 5, 2, 5, 3, 5, 4, 5, 5, 5, 6, 5, 7, 5, 8, 5},
-      {1, 6, 2, 6, 0, 0, 0, 0, 0, 0, 0, 0, 7, 6, 8, 6},
-      {1, 7, 2, 7, 0, 0, 0, 0, 0, 0, 0, 0, 7, 7, 8, 7},
-      {1, 8, 2, 8, 0, 0, 0, 0, 0, 0, 0, 0, 7, 8, 8, 8},
+      {0, 0, 2, 1, 3, 1, 4, 1, 5, 1, 6, 1, 7, 1, 0, 0}, {1, 2, 2, 2, 0, 0, 0, 0, 0, 0, 0, 0, 7, 2, 8, 2},
+      {1, 3, 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 7, 3, 8, 3}, {1, 4, 2, 4, 0, 0, 0, 0, 0, 0, 0, 0, 7, 4, 8, 4},
+      {1, 5, 2, 5, 3, 5, 4, 5, 5, 5, 6, 5, 7, 5, 8, 5}, {1, 6, 2, 6, 0, 0, 0, 0, 0, 0, 0, 0, 7, 6, 8, 6},
+      {1, 7, 2, 7, 0, 0, 0, 0, 0, 0, 0, 0, 7, 7, 8, 7}, {1, 8, 2, 8, 0, 0, 0, 0, 0, 0, 0, 0, 7, 8, 8, 8},
       {1, 9, 2, 9, 0, 0, 0, 0, 0, 0, 0, 0, 7, 9, 8, 9},
   };
   for (int row = 0; row < 9; ++row) {
@@ -56,12 +52,12 @@ TEST_F(BigFontTest, GlyphAHoldsEachDotsColumnAndRow) {
 }
 
 TEST_F(BigFontTest, RingedCAndDivisionSignMatchTheirDrawings) {
-  EXPECT_EQ(Drawing(font, 38), (std::vector<std::string>{
-                                   ".XXXXXX.", "X......X", "X..XX..X", "X.X..X.X", "X.X....X",
-                                   "X.X..X.X", "X..XX..X", "X......X", ".XXXXXX."}));
-  EXPECT_EQ(Drawing(font, 63), (std::vector<std::string>{
-                                   "........", "........", "...XX...", "........", ".XXXXXX.",
-                                   "........", "...XX...", "........", "........"}));
+  EXPECT_EQ(Drawing(font, 38),
+            (std::vector<std::string>{".XXXXXX.", "X......X", "X..XX..X", "X.X..X.X", "X.X....X", "X.X..X.X",
+                                      "X..XX..X", "X......X", ".XXXXXX."}));
+  EXPECT_EQ(Drawing(font, 63),
+            (std::vector<std::string>{"........", "........", "...XX...", "........", ".XXXXXX.", "........",
+                                      "...XX...", "........", "........"}));
 }
 
 TEST_F(BigFontTest, GlyphZeroStaysEmpty) {
@@ -86,17 +82,17 @@ TEST_F(BigFontTest, DotCounts) {
     int glyph;
     int dots;
   };
-  for (const Case& c : {Case{1, 42}, Case{9, 30}, Case{36, 44}, Case{41, 28}, Case{43, 26},
-                        Case{47, 8}, Case{55, 6}, Case{57, 18}, Case{64, 6}}) {
+  for (const Case& c : {Case{1, 42}, Case{9, 30}, Case{36, 44}, Case{41, 28}, Case{43, 26}, Case{47, 8},
+                        Case{55, 6}, Case{57, 18}, Case{64, 6}}) {
     EXPECT_EQ(Dots(font, c.glyph), c.dots) << "glyph " << c.glyph;
   }
 }
 
 TEST_F(BigFontTest, LowAndHighGlyphsKeepTheirRows) {
-  EXPECT_EQ(Drawing(font, 47)[8], "XXXXXXXX");     // underscore: a full bottom row
-  EXPECT_EQ(Drawing(font, 64)[8], "X.......");     // comma reaches the bottom row
-  EXPECT_EQ(Drawing(font, 57)[8], "..XX....");     // semicolon too
-  for (const int glyph : {42, 58, 65}) {           // circumflex, apostrophe, quote
+  EXPECT_EQ(Drawing(font, 47)[8], "XXXXXXXX");  // underscore: a full bottom row
+  EXPECT_EQ(Drawing(font, 64)[8], "X.......");  // comma reaches the bottom row
+  EXPECT_EQ(Drawing(font, 57)[8], "..XX....");  // semicolon too
+  for (const int glyph : {42, 58, 65}) {        // circumflex, apostrophe, quote
     for (int row = 4; row < 9; ++row) EXPECT_EQ(Drawing(font, glyph)[row], "........");
   }
 }
@@ -106,11 +102,11 @@ TEST(BigFontCharacterMap, CodesSelectTheirGlyphs) {
     int code;
     int glyph;
   };
-  for (const Case& c : {Case{'A', 1}, Case{'Z', 26}, Case{'1', 27}, Case{'9', 35}, Case{'0', 36},
-                        Case{'!', 37}, Case{'@', 38}, Case{'^', 42}, Case{'|', 49},
-                        Case{'\\', 50}, Case{'.', 55}, Case{'\'', 58}, Case{'-', 61},
-                        Case{246, 63}, Case{',', 64}, Case{'"', 65}, Case{' ', 0}, Case{'a', 0},
-                        Case{'z', 0}, Case{'~', 0}, Case{14, 0}, Case{200, 0}, Case{0, 0}}) {
+  for (const Case& c :
+       {Case{'A', 1},  Case{'Z', 26}, Case{'1', 27}, Case{'9', 35},  Case{'0', 36}, Case{'!', 37},
+        Case{'@', 38}, Case{'^', 42}, Case{'|', 49}, Case{'\\', 50}, Case{'.', 55}, Case{'\'', 58},
+        Case{'-', 61}, Case{246, 63}, Case{',', 64}, Case{'"', 65},  Case{' ', 0},  Case{'a', 0},
+        Case{'z', 0},  Case{'~', 0},  Case{14, 0},   Case{200, 0},   Case{0, 0}}) {
     EXPECT_EQ(BigFontGlyphForCode(static_cast<unsigned char>(c.code)), c.glyph) << "code " << c.code;
   }
 }

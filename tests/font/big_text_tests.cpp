@@ -86,8 +86,8 @@ TEST_F(BigTextTest, CentringThirtyThreeCharactersStartsOffTheLeftEdge) {
   EXPECT_EQ(x, 0);
   EXPECT_EQ(y, 50);
   const std::string top = machine.Dots(0, 41, 320, 1)[0];
-  EXPECT_EQ(top.substr(0, 7), "####..#");    // the first cell's columns 5-8
-  EXPECT_EQ(top.substr(313), "#..####");     // the 33rd's columns 1-4 at 316-319
+  EXPECT_EQ(top.substr(0, 7), "####..#");  // the first cell's columns 5-8
+  EXPECT_EQ(top.substr(313), "#..####");   // the 33rd's columns 1-4 at 316-319
   EXPECT_EQ(machine.Dots(0, 51, 320, 1)[0], std::string(320, '.'));
 }
 
@@ -105,7 +105,7 @@ TEST_F(BigTextTest, LineBreakCodeStartsANewLineAndTakesItsFirstCell) {
   Draw("I\x0eI", x, y);
   EXPECT_EQ(x, 20);
   EXPECT_EQ(y, 30);
-  EXPECT_EQ(machine.Dots(50, 21, 10, 1)[0], ".########.");  // before the break
+  EXPECT_EQ(machine.Dots(50, 21, 10, 1)[0], ".########.");           // before the break
   EXPECT_EQ(machine.Dots(0, 31, 20, 1)[0], "...........########.");  // after it, at x 10
   EXPECT_EQ(machine.LitPixels(), 2 * 30);
 }
@@ -129,8 +129,7 @@ TEST_F(BigTextTest, EraseColourCoversExactlyTheDotsDrawnInBlackAttributes) {
   float x = -1, y = 60;
   const std::string text = "KELPO @ 2.0A;,_\"Q";
   Draw(text, x, y, 45);
-  const std::vector<uint8_t> drawn(machine.pc.graphics.Pixels().begin(),
-                                   machine.pc.graphics.Pixels().end());
+  const std::vector<uint8_t> drawn(machine.pc.graphics.Pixels().begin(), machine.pc.graphics.Pixels().end());
   x = -1;
   y = 60;
   Draw(text, x, y, -9);
@@ -152,8 +151,7 @@ TEST_F(BigTextTest, AttributesWrapModulo256) {
   Draw("I", x, y, 250);
   // Rows 1-9 of the I sit in column 4 of its cell: 251-255 then 0 to 3, so
   // row 6 (attribute 0) stays dark.
-  EXPECT_EQ(Shades(4, 1, 1, 9, 250), (std::vector<std::string>{
-                                         "1", "2", "3", "4", "5", ".", "7", "8", "9"}));
+  EXPECT_EQ(Shades(4, 1, 1, 9, 250), (std::vector<std::string>{"1", "2", "3", "4", "5", ".", "7", "8", "9"}));
 }
 
 TEST_F(BigTextTest, OnlyMinusOneExactlyAsksForTheDefaults) {

@@ -36,8 +36,8 @@ namespace {
 constexpr size_t kMiB = 1024 * 1024;
 
 enum class Made {
-  kFile,    // the bytes as given
-  kSparse,  // a file of `bytes` zeros that takes no disk room
+  kFile,      // the bytes as given
+  kSparse,    // a file of `bytes` zeros that takes no disk room
   kRepeated,  // the pattern repeated to `bytes`
 };
 
@@ -97,15 +97,11 @@ class BadDataFileTest : public KelpoRunTest, public ::testing::WithParamInterfac
     const std::string path = (folder_ / bad.file).string();
     std::filesystem::remove(path);
     switch (bad.made) {
-      case Made::kFile:
-        Write(bad.file, bad.pattern);
-        break;
+      case Made::kFile: Write(bad.file, bad.pattern); break;
       case Made::kSparse:
         ASSERT_EQ(::truncate((Write(bad.file, ""), path.c_str()), static_cast<off_t>(bad.bytes)), 0);
         break;
-      case Made::kRepeated:
-        ASSERT_TRUE(WriteRepeated(path, bad.pattern, bad.bytes));
-        break;
+      case Made::kRepeated: ASSERT_TRUE(WriteRepeated(path, bad.pattern, bad.bytes)); break;
     }
   }
 
@@ -158,8 +154,8 @@ TEST_P(BadDataFileTest, EndsAsTheLoadingRulesSayWithinBoundedMemory) {
   EXPECT_EQ(Record(), RecordHolding(" 5"));
 
   const long growth_kb = peak_rss_kb - outcome.start_rss_kb;
-  std::printf("%s: %zu bytes, peak %ld KiB, growth during the run %ld KiB\n", bad.name, bad.bytes, peak_rss_kb,
-              growth_kb);
+  std::printf("%s: %zu bytes, peak %ld KiB, growth during the run %ld KiB\n", bad.name, bad.bytes,
+              peak_rss_kb, growth_kb);
 #ifndef KELPO_UNDER_ASAN
   // The reader keeps a 64 KiB buffer and one line of at most 32 KiB; a
   // reader that took the file whole would need at least its 100 MiB.

@@ -71,9 +71,10 @@ int main(int argc, char** argv) {
   } catch (const kelpo::HeadlessLimitReached&) {
   }
   std::filesystem::remove_all(folder);
-  std::printf("summary mode=headless-%s hours=%d exit_code=%d steps=%llu peak_rss_kb=%ld first_hour_rss_kb=%ld "
-              "last_hour_rss_kb=%ld growth_kb=%ld\n",
-              mode.c_str(), hours, exit_code, static_cast<unsigned long long>(backend.Steps()), PeakRssKb(),
-              first_rss_kb, last_rss_kb, last_rss_kb - first_rss_kb);
+  std::printf(
+      "summary mode=headless-%s hours=%d exit_code=%d steps=%llu peak_rss_kb=%ld first_hour_rss_kb=%ld "
+      "last_hour_rss_kb=%ld growth_kb=%ld\n",
+      mode.c_str(), hours, exit_code, static_cast<unsigned long long>(backend.Steps()), PeakRssKb(),
+      first_rss_kb, last_rss_kb, last_rss_kb - first_rss_kb);
   return exit_code == 0 ? 0 : 1;
 }

@@ -35,13 +35,13 @@ TEST_P(RefusedWriteTest, TellsTheUserAndKeepsTheRecord) {
   EXPECT_EQ(ProgramCopy::Names(folder_), (std::set<std::string>{"KELPO.ADV", "KELPO.DAT", "KELPO.EXE"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Disks, RefusedWriteTest,
-    ::testing::Values(RefusedWrite{"Full", ENOSPC, kExitErrorReport, "Error Code:  61",
-                                   "Please report error(s) to the author."},
-                      RefusedWrite{"ReadOnly", EROFS, kExitFileProblem, "Can not write data to disk",
-                                   "-Please do not write protected disk."}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Disks, RefusedWriteTest,
+                         ::testing::Values(RefusedWrite{"Full", ENOSPC, kExitErrorReport, "Error Code:  61",
+                                                        "Please report error(s) to the author."},
+                                           RefusedWrite{"ReadOnly", EROFS, kExitFileProblem,
+                                                        "Can not write data to disk",
+                                                        "-Please do not write protected disk."}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kelpo::testing

@@ -29,7 +29,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr const char* kWriteProtectedOutput = "Can not write data to disk\n-Please do not write protected disk.\n";
+constexpr const char* kWriteProtectedOutput =
+    "Can not write data to disk\n-Please do not write protected disk.\n";
 
 // Who the file is, besides its bytes, as the tests compare it.
 std::string IdentityOf(const std::filesystem::path& path) {
@@ -76,7 +77,8 @@ class ProgramFileIdentityTest : public ::testing::TestWithParam<IdentityCase> {}
 
 TEST_P(ProgramFileIdentityTest, StartKeepsWhoTheFileIsOrIsRefused) {
   const IdentityCase& attack = GetParam();
-  if (::geteuid() != 0) GTEST_SKIP() << "the attacks make files of other users and start as them: only root can";
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "the attacks make files of other users and start as them: only root can";
   ProgramCopy copy;
   // Other users must reach the folder.
   std::filesystem::permissions(copy.Folder(), std::filesystem::perms(0755));
@@ -117,21 +119,23 @@ INSTANTIATE_TEST_SUITE_P(
         IdentityCase{"SharedFolderOwnersStart", kSharedFolder, kOwner, true},
         // The other user may write the file, but the new file would be theirs.
         IdentityCase{"SharedFolderOtherUsersStart", kSharedFolder, kOtherUser, false},
-        IdentityCase{"SetGroupIdFileOfAnotherUserStartedByRoot", "chown 1001:2001 KELPO.EXE && chmod 2755 KELPO.EXE",
-                     "", true},
-        IdentityCase{"SetUserIdFileStartedByItsOwner", "chown 1001:2001 . KELPO.EXE && chmod 4755 KELPO.EXE", kOwner,
-                     true},
+        IdentityCase{"SetGroupIdFileOfAnotherUserStartedByRoot",
+                     "chown 1001:2001 KELPO.EXE && chmod 2755 KELPO.EXE", "", true},
+        IdentityCase{"SetUserIdFileStartedByItsOwner", "chown 1001:2001 . KELPO.EXE && chmod 4755 KELPO.EXE",
+                     kOwner, true},
         // The mask lets user 1003 write; the owning group must not get it.
-        IdentityCase{"AccessControlList",
-                     "chown 1001:2001 KELPO.EXE && chmod 0755 KELPO.EXE && setfacl -m g::r-x,u:1003:rwx KELPO.EXE", "",
-                     true},
+        IdentityCase{
+            "AccessControlList",
+            "chown 1001:2001 KELPO.EXE && chmod 0755 KELPO.EXE && setfacl -m g::r-x,u:1003:rwx KELPO.EXE", "",
+            true},
         // A file made in the folder gets this list; the program file must not.
         IdentityCase{"DefaultAccessControlListOfTheFolder", "setfacl -d -m u:1002:rwx .", "", true},
-        IdentityCase{"UserAttribute", "setfattr -n user.kelpo.note -v 'kept by every start' KELPO.EXE", "", true},
+        IdentityCase{"UserAttribute", "setfattr -n user.kelpo.note -v 'kept by every start' KELPO.EXE", "",
+                     true},
         IdentityCase{"FileCapability", "setcap cap_net_raw+ep KELPO.EXE", "", true},
         // Only root may set a capability, so the owner's start cannot keep it.
-        IdentityCase{"FileCapabilityOnTheOwnersStart", "chown 1001:2001 . KELPO.EXE && setcap cap_net_raw+ep KELPO.EXE",
-                     kOwner, false}),
+        IdentityCase{"FileCapabilityOnTheOwnersStart",
+                     "chown 1001:2001 . KELPO.EXE && setcap cap_net_raw+ep KELPO.EXE", kOwner, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct Link {
@@ -182,7 +186,8 @@ TEST_P(ProgramFileLinkTest, StartThroughALinkCountsInTheFileAndKeepsTheLink) {
 INSTANTIATE_TEST_SUITE_P(
     Attacks, ProgramFileLinkTest,
     ::testing::Values(LinkCase{"LinkIntoAnotherFolder", {{"B/KELPO.EXE", "../A/KELPO.EXE"}}, "A/KELPO.EXE"},
-                      LinkCase{"LinkToAnotherNameBeside", {{"A/KELPO.EXE", "kelpo-1.0.exe"}}, "A/kelpo-1.0.exe"},
+                      LinkCase{
+                          "LinkToAnotherNameBeside", {{"A/KELPO.EXE", "kelpo-1.0.exe"}}, "A/kelpo-1.0.exe"},
                       LinkCase{"LinkToALink",
                                {{"C/KELPO.EXE", "../B/KELPO.EXE"}, {"B/KELPO.EXE", "../A/KELPO.EXE"}},
                                "A/KELPO.EXE"}),

@@ -33,8 +33,8 @@ struct ProgramStart {
   std::vector<std::string> args;        // after the program's name
   std::string as_user;                  // setpriv's options ("--reuid=1001 ..."); empty: this user
   rlim_t file_size_limit_bytes = RLIM_INFINITY;
-  int keys_fd = -1;                     // standard input; /dev/null when -1
-  std::filesystem::path out_file;       // standard output and error; nowhere when empty
+  int keys_fd = -1;                // standard input; /dev/null when -1
+  std::filesystem::path out_file;  // standard output and error; nowhere when empty
 };
 
 inline pid_t Launch(const ProgramStart& start) {
@@ -59,8 +59,8 @@ inline pid_t Launch(const ProgramStart& start) {
   if (pid < 0) throw std::runtime_error("cannot start KELPO.EXE: fork failed");
   if (pid != 0) return pid;
   const int in = start.keys_fd >= 0 ? start.keys_fd : ::open("/dev/null", O_RDONLY);
-  const int out =
-      ::open(start.out_file.empty() ? "/dev/null" : start.out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const int out = ::open(start.out_file.empty() ? "/dev/null" : start.out_file.c_str(),
+                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
   ::dup2(in, 0);
   ::dup2(out, 1);
   ::dup2(out, 2);

@@ -38,9 +38,7 @@ enum class Kind { kFifo, kSocket, kDevice };
 void MakeAt(const std::filesystem::path& path, Kind kind) {
   std::filesystem::remove(path);
   switch (kind) {
-    case Kind::kFifo:
-      ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
-      break;
+    case Kind::kFifo: ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); break;
     case Kind::kSocket: {
       const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
       sockaddr_un address{};
@@ -192,7 +190,8 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, HeldProgramFileTest,
     // End before the count is read ends with error 5, as in any step of the
     // start before it; Ctrl+C breaks off with no report.
-    ::testing::Values(HeldCase{"End", "\x1b[F", kExitErrorReport, "Error Code:  5\nPlease report error(s) to the author.\n"},
+    ::testing::Values(HeldCase{"End", "\x1b[F", kExitErrorReport,
+                               "Error Code:  5\nPlease report error(s) to the author.\n"},
                       HeldCase{"CtrlC", "\x03", kExitInterrupted, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 

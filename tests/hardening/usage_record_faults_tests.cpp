@@ -7,10 +7,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <thread>
 #include <vector>
@@ -117,7 +117,8 @@ class SmallDisk {
   // Why the system would not mount it.
   const std::string& Refusal() const { return refusal_; }
   bool MakeReadOnly() const {
-    return ::mount(nullptr, at_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
+    return ::mount(nullptr, at_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) ==
+           0;
   }
 
  private:
@@ -134,7 +135,8 @@ TEST(FullDiskTest, StartEndsWithDiskFullAndKeepsTheRecord) {
   // Room for the program and a little more, but not for the new copy a write
   // of the record builds beside it.
   SmallDisk disk(disk_at, DeliveredSize() + 256 * 1024);
-  if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs here (" << disk.Refusal() << "): the injected fault stands in";
+  if (!disk.Mounted())
+    GTEST_SKIP() << "no tmpfs here (" << disk.Refusal() << "): the injected fault stands in";
   copy.CopyProgramInto(disk_at);
   const std::string delivered = ReadAll(disk_at / "KELPO.EXE");
   EXPECT_EQ(copy.Run(disk_at, "-x"), kExitErrorReport);
@@ -147,7 +149,8 @@ TEST(ReadOnlyDiskTest, StartExplainsTheWriteProtectedDiskAndKeepsTheRecord) {
   ProgramCopy copy;
   const std::filesystem::path disk_at = copy.Folder() / "disk";
   SmallDisk disk(disk_at, 2 * DeliveredSize());
-  if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs here (" << disk.Refusal() << "): the injected fault stands in";
+  if (!disk.Mounted())
+    GTEST_SKIP() << "no tmpfs here (" << disk.Refusal() << "): the injected fault stands in";
   copy.CopyProgramInto(disk_at);
   const std::string delivered = ReadAll(disk_at / "KELPO.EXE");
   if (!disk.MakeReadOnly()) GTEST_SKIP() << "cannot make the disk read-only: the injected fault stands in";

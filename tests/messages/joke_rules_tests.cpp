@@ -20,9 +20,7 @@ namespace kelpo::jokes {
 void PrintTo(const Joke& joke, std::ostream* out) {
   *out << '{' << joke.line1 << " / " << joke.line2 << " @" << joke.line1_at << ',' << joke.line2_at << '}';
 }
-void PrintTo(const Problem& problem, std::ostream* out) {
-  *out << problem.line << ": " << problem.message;
-}
+void PrintTo(const Problem& problem, std::ostream* out) { *out << problem.line << ": " << problem.message; }
 
 namespace {
 
@@ -56,8 +54,7 @@ TEST(JokeCharacters, AreExactlyThoseTheBigFontDraws) {
 }
 
 TEST(JokeCharacters, TheFirstWithoutAGlyphIsNamedByColumn) {
-  EXPECT_EQ(ToCodePage("Caf\xC3\xA9 au lait").problem,
-            "column 4: \"\xC3\xA9\" has no glyph in the big font");
+  EXPECT_EQ(ToCodePage("Caf\xC3\xA9 au lait").problem, "column 4: \"\xC3\xA9\" has no glyph in the big font");
   EXPECT_EQ(ToCodePage("Tab\there").problem, "column 4: a tab has no glyph in the big font");
   EXPECT_EQ(ToCodePage("12 " + kDivisionSign + " 4 = 3").problem, std::nullopt);
 }
@@ -81,17 +78,15 @@ std::string Xs(size_t n) { return std::string(n, 'x'); }
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, JokeLineShowing,
-    ::testing::Values(
-        ShowingCase{"ThirtyTwoOnOneRow", Xs(32), true},
-        ShowingCase{"ThirtyThreeWithoutABlank", Xs(33), false},
-        ShowingCase{"BlankOnlyAt33", Xs(32) + " x", false},
-        ShowingCase{"BlankAt32LowerRowOf32", Xs(31) + " " + Xs(32), true},
-        ShowingCase{"BlankAt32LowerRowOf33", Xs(31) + " " + Xs(33), false},
-        ShowingCase{"LastBlankWithinTheFirst32Counts", "x " + Xs(29) + " " + Xs(3), true},
-        ShowingCase{"EarlierBlankDoesNotRescueALongTail", "x " + Xs(29) + "x" + Xs(5), false},
-        ShowingCase{"Empty", "", false},
-        ShowingCase{"LeadingBlank", " x", false},
-        ShowingCase{"TrailingBlank", "x ", false}),
+    ::testing::Values(ShowingCase{"ThirtyTwoOnOneRow", Xs(32), true},
+                      ShowingCase{"ThirtyThreeWithoutABlank", Xs(33), false},
+                      ShowingCase{"BlankOnlyAt33", Xs(32) + " x", false},
+                      ShowingCase{"BlankAt32LowerRowOf32", Xs(31) + " " + Xs(32), true},
+                      ShowingCase{"BlankAt32LowerRowOf33", Xs(31) + " " + Xs(33), false},
+                      ShowingCase{"LastBlankWithinTheFirst32Counts", "x " + Xs(29) + " " + Xs(3), true},
+                      ShowingCase{"EarlierBlankDoesNotRescueALongTail", "x " + Xs(29) + "x" + Xs(5), false},
+                      ShowingCase{"Empty", "", false}, ShowingCase{"LeadingBlank", " x", false},
+                      ShowingCase{"TrailingBlank", "x ", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JokeSource, ReadsJokesBetweenBlankLinesAndSkipsComments) {
@@ -106,16 +101,15 @@ TEST(JokeSource, ReadsJokesBetweenBlankLinesAndSkipsComments) {
       "# a note between the lines\n"
       "Punch two");
   EXPECT_EQ(parsed.problems, std::vector<Problem>{});
-  EXPECT_EQ(parsed.jokes, (std::vector<Joke>{{"Setup one", "Punch one", 3, 4},
-                                             {"Setup two", "Punch two", 7, 9}}));
+  EXPECT_EQ(parsed.jokes,
+            (std::vector<Joke>{{"Setup one", "Punch one", 3, 4}, {"Setup two", "Punch two", 7, 9}}));
 }
 
 TEST(JokeSource, AJokeNeedsExactlyTwoLines) {
   const ParsedJokes parsed = ParseJokeSource("Alone\n\nOne\nTwo\nThree\n\nGood\nJoke\n");
   EXPECT_EQ(parsed.problems,
-            (std::vector<Problem>{
-                {1, "a joke has 1 line; it needs two, the setup and the punch line"},
-                {3, "a joke has 3 lines; it needs two, the setup and the punch line"}}));
+            (std::vector<Problem>{{1, "a joke has 1 line; it needs two, the setup and the punch line"},
+                                  {3, "a joke has 3 lines; it needs two, the setup and the punch line"}}));
   EXPECT_EQ(parsed.jokes, (std::vector<Joke>{{"Good", "Joke", 7, 8}}));
 }
 
@@ -149,7 +143,8 @@ TEST(JokeList, NamesASetupOrPunchLineThatComesAgain) {
 
 TEST(JokeList, CountIsCheckedWhenAskedAndNeverAboveTheRoom) {
   std::vector<Joke> jokes;
-  for (int i = 1; i <= 235; ++i) jokes.push_back({"Joke " + std::to_string(i), "Ha " + std::to_string(i), 3 * i, 3 * i + 1});
+  for (int i = 1; i <= 235; ++i)
+    jokes.push_back({"Joke " + std::to_string(i), "Ha " + std::to_string(i), 3 * i, 3 * i + 1});
   EXPECT_EQ(CheckJokes({jokes.begin(), jokes.begin() + 234}, 234), std::vector<Problem>{});
   EXPECT_EQ(CheckJokes({jokes.begin(), jokes.begin() + 233}, 234),
             (std::vector<Problem>{{0, "the list holds 233 jokes; 234 are required"}}));
@@ -201,16 +196,14 @@ TEST_P(SetupFirstWords, MayBeSharedByAQuarterOfTheJokes) {
             Expected(c, " setups open with \"WHY\"", "a quarter", "start some another way"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Shares, SetupFirstWords,
-                         ::testing::Values(ShapeCase{"TwoOfEight", 8, 2, true},
-                                           ShapeCase{"ThreeOfEight", 8, 3, false},
-                                           ShapeCase{"TwoOfEleven", 11, 2, true},
-                                           ShapeCase{"ThreeOfEleven", 11, 3, false},
-                                           ShapeCase{"FiftyEightOf234", 234, 58, true},
-                                           ShapeCase{"FiftyNineOf234", 234, 59, false},
-                                           ShapeCase{"OneOfThree", 3, 1, true},
-                                           ShapeCase{"TwoOfThree", 3, 2, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Shares, SetupFirstWords,
+    ::testing::Values(ShapeCase{"TwoOfEight", 8, 2, true}, ShapeCase{"ThreeOfEight", 8, 3, false},
+                      ShapeCase{"TwoOfEleven", 11, 2, true}, ShapeCase{"ThreeOfEleven", 11, 3, false},
+                      ShapeCase{"FiftyEightOf234", 234, 58, true},
+                      ShapeCase{"FiftyNineOf234", 234, 59, false}, ShapeCase{"OneOfThree", 3, 1, true},
+                      ShapeCase{"TwoOfThree", 3, 2, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // At most a tenth of the punch lines, rounded down, may open with "It"; one
 // always may.
@@ -222,32 +215,32 @@ TEST_P(ItPunchLines, MayBeATenthOfTheJokes) {
             Expected(c, " punch lines open with \"It\"", "a tenth", "name what \"it\" is in some"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Shares, ItPunchLines,
-                         ::testing::Values(ShapeCase{"TwoOfTwenty", 20, 2, true},
-                                           ShapeCase{"ThreeOfTwenty", 20, 3, false},
-                                           ShapeCase{"TwoOfTwentyNine", 29, 2, true},
-                                           ShapeCase{"ThreeOfTwentyNine", 29, 3, false},
-                                           ShapeCase{"TwentyThreeOf234", 234, 23, true},
-                                           ShapeCase{"TwentyFourOf234", 234, 24, false},
-                                           ShapeCase{"OneOfFive", 5, 1, true},
-                                           ShapeCase{"TwoOfFive", 5, 2, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Shares, ItPunchLines,
+    ::testing::Values(ShapeCase{"TwoOfTwenty", 20, 2, true}, ShapeCase{"ThreeOfTwenty", 20, 3, false},
+                      ShapeCase{"TwoOfTwentyNine", 29, 2, true}, ShapeCase{"ThreeOfTwentyNine", 29, 3, false},
+                      ShapeCase{"TwentyThreeOf234", 234, 23, true},
+                      ShapeCase{"TwentyFourOf234", 234, 24, false}, ShapeCase{"OneOfFive", 5, 1, true},
+                      ShapeCase{"TwoOfFive", 5, 2, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A word is read as the show puts it up: in capitals, up to the first sign
 // or blank, so "Why", "WHY?" and "\"why" are one word, "It's" opens with
 // "It" and "Its" does not. Each word over its share is named, in the order
 // the words first open a setup.
 TEST(JokeShapes, ReadTheFirstWordAsTheShowPutsItUp) {
-  const std::vector<Joke> jokes = {{"Why so?", "It's late.", 1, 2},          {"How now?", "IT is.", 4, 5},
-                                   {"WHY? Oh.", "Its own.", 7, 8},           {"\"why\" he said", "Itself.", 10, 11},
-                                   {"how come", "it, again.", 13, 14},        {"HOW?!", "Pit.", 16, 17},
-                                   {"Whyever not", "Italy.", 19, 20},         {"*.* is", "... it", 22, 23}};
-  EXPECT_EQ(CheckShapes(jokes),
-            (std::vector<Problem>{
-                {0, "3 setups open with \"WHY\", more than a quarter of the 8 jokes (2): start some another way"},
-                {0, "3 setups open with \"HOW\", more than a quarter of the 8 jokes (2): start some another way"},
-                {0, "4 punch lines open with \"It\", more than a tenth of the 8 jokes (1): name what \"it\" is in "
-                    "some"}}));
+  const std::vector<Joke> jokes = {{"Why so?", "It's late.", 1, 2},    {"How now?", "IT is.", 4, 5},
+                                   {"WHY? Oh.", "Its own.", 7, 8},     {"\"why\" he said", "Itself.", 10, 11},
+                                   {"how come", "it, again.", 13, 14}, {"HOW?!", "Pit.", 16, 17},
+                                   {"Whyever not", "Italy.", 19, 20},  {"*.* is", "... it", 22, 23}};
+  EXPECT_EQ(
+      CheckShapes(jokes),
+      (std::vector<Problem>{
+          {0, "3 setups open with \"WHY\", more than a quarter of the 8 jokes (2): start some another way"},
+          {0, "3 setups open with \"HOW\", more than a quarter of the 8 jokes (2): start some another way"},
+          {0,
+           "4 punch lines open with \"It\", more than a tenth of the 8 jokes (1): name what \"it\" is in "
+           "some"}}));
 }
 
 TEST(JokesFile, IsEveryCodeRaisedByTheOffsetWithCrLf) {
@@ -259,8 +252,9 @@ class JokesFileRoundTrip : public kelpo::testing::ProgramFolderTest {};
 // What the tool writes, the program reads back line for line, and the tool's
 // own reading gives back the list as written.
 TEST_F(JokesFileRoundTrip, ProgramAndToolReadBackWhatWasWritten) {
-  const std::vector<Joke> jokes = {{"Why did the disk spin?", "To get ahead: 10 " + kDivisionSign + " 2!", 1, 2},
-                                   {"Is it \"fixed\"?", "Yes (mostly) [sort of]; 100%", 3, 4}};
+  const std::vector<Joke> jokes = {
+      {"Why did the disk spin?", "To get ahead: 10 " + kDivisionSign + " 2!", 1, 2},
+      {"Is it \"fixed\"?", "Yes (mostly) [sort of]; 100%", 3, 4}};
   ASSERT_EQ(CheckJokes(jokes, 2), std::vector<Problem>{});
   const std::string dat = EncodeJokes(jokes);
   Write("KELPO.DAT", dat);
@@ -275,9 +269,8 @@ TEST_F(JokesFileRoundTrip, ProgramAndToolReadBackWhatWasWritten) {
   const DecodedJokes decoded = DecodeJokes(dat);
   EXPECT_EQ(decoded.problems, std::vector<Problem>{});
   EXPECT_EQ(decoded.jokes, jokes);
-  EXPECT_EQ(FormatJokeSource(decoded.jokes),
-            "Why did the disk spin?\nTo get ahead: 10 " + kDivisionSign +
-                " 2!\n\nIs it \"fixed\"?\nYes (mostly) [sort of]; 100%\n");
+  EXPECT_EQ(FormatJokeSource(decoded.jokes), "Why did the disk spin?\nTo get ahead: 10 " + kDivisionSign +
+                                                 " 2!\n\nIs it \"fixed\"?\nYes (mostly) [sort of]; 100%\n");
 }
 
 TEST(JokesFile, DecodingStopsAtTheFirstEmptyLineAndNamesDamage) {

@@ -20,12 +20,11 @@ std::string Stored(const std::string& plain) {
 
 struct JokesCase {
   const char* name;
-  std::string file;                  // the bytes of KELPO.DAT
+  std::string file;                   // the bytes of KELPO.DAT
   std::vector<JokeSlot> first_slots;  // what the first slots hold; the rest stay empty
 };
 
-class LoadJokesTest : public testing::ProgramFolderTest,
-                      public ::testing::WithParamInterface<JokesCase> {
+class LoadJokesTest : public testing::ProgramFolderTest, public ::testing::WithParamInterface<JokesCase> {
  protected:
   void Load() {
     TextFile file = pc_.files.OpenTextFile("KELPO.DAT");
@@ -50,24 +49,22 @@ INSTANTIATE_TEST_SUITE_P(
     Files, LoadJokesTest,
     ::testing::Values(
         // "QR" is 81 82, that is 72 73 lowered by 9; code 255 is the division sign.
-        JokesCase{"DecodesEveryCode", "QR\n" + std::string("\xFF\x29\x09", 3) + "\n",
+        JokesCase{"DecodesEveryCode",
+                  "QR\n" + std::string("\xFF\x29\x09", 3) + "\n",
                   {{"HI", std::string("\xF6 \x00", 3)}}},
         JokesCase{"ThreeLinesLeaveTheSecondPunchLineEmpty",
                   Stored("A1") + "\n" + Stored("A2") + "\n" + Stored("B1") + "\n",
                   {{"A1", "A2"}, {"B1", ""}}},
-        JokesCase{"CrLfLineEndsReadAsLf",
-                  Stored("A1") + "\r\n" + Stored("A2") + "\r\n" + Stored("B1") + "\r\n" +
-                      Stored("B2") + "\r\n",
-                  {{"A1", "A2"}, {"B1", "B2"}}},
+        JokesCase{
+            "CrLfLineEndsReadAsLf",
+            Stored("A1") + "\r\n" + Stored("A2") + "\r\n" + Stored("B1") + "\r\n" + Stored("B2") + "\r\n",
+            {{"A1", "A2"}, {"B1", "B2"}}},
         JokesCase{"LastLineWithoutLineEnd", Stored("A1") + "\n" + Stored("A2"), {{"A1", "A2"}}},
         JokesCase{"EmptyLineEndsTheJokes",
-                  Stored("A1") + "\n" + Stored("A2") + "\n\n" + Stored("B1") + "\n" +
-                      Stored("B2") + "\n",
+                  Stored("A1") + "\n" + Stored("A2") + "\n\n" + Stored("B1") + "\n" + Stored("B2") + "\n",
                   {{"A1", "A2"}}},
-        JokesCase{"EmptyLineMidJokeEndsIt", Stored("A1") + "\r\n\r\n" + Stored("A2") + "\r\n",
-                  {{"A1", ""}}},
-        JokesCase{"EmptyFirstLineLoadsNothing", "\n" + Stored("A1") + "\n" + Stored("A2") + "\n",
-                  {}},
+        JokesCase{"EmptyLineMidJokeEndsIt", Stored("A1") + "\r\n\r\n" + Stored("A2") + "\r\n", {{"A1", ""}}},
+        JokesCase{"EmptyFirstLineLoadsNothing", "\n" + Stored("A1") + "\n" + Stored("A2") + "\n", {}},
         JokesCase{"EmptyFileLoadsNothing", "", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -33,19 +33,18 @@ const std::string k40 = "Forty characters make up this long line!";
 
 INSTANTIATE_TEST_SUITE_P(
     Files, LoadMessagesTest,
-    ::testing::Values(
-        MessageCase{"TwoLines", "Hello\nWorld\n", "Hello", "World"},
-        MessageCase{"CrLfLineEnds", "| note\r\nHello\r\nWorld\r\n", "Hello", "World"},
-        MessageCase{"OnlyComments", "| how to write\n|\n|Hello\n", "", ""},
-        MessageCase{"CommentsBetweenAndAfter", "|a\nHello\n|b\nWorld\n|c\n", "Hello", "World"},
-        MessageCase{"CutTo32Characters", k40 + "\n" + k40.substr(0, 33), k40.substr(0, 32),
-                    k40.substr(0, 32)},
-        MessageCase{"BlankThenBarIsAMessage", " | not a comment\n", " | not a comment", ""},
-        MessageCase{"ThirdLineNeverRead", "One\nTwo\nThree\n", "One", "Two"},
-        MessageCase{"EmptyLineEndsTheFile", "|a\nOne\n\nTwo\n", "One", ""},
-        MessageCase{"EmptyFirstLine", "\nOne\nTwo\n", "", ""},
-        MessageCase{"SingleLineWithoutLineEnd", "One", "One", ""},
-        MessageCase{"EmptyFile", "", "", ""}),
+    ::testing::Values(MessageCase{"TwoLines", "Hello\nWorld\n", "Hello", "World"},
+                      MessageCase{"CrLfLineEnds", "| note\r\nHello\r\nWorld\r\n", "Hello", "World"},
+                      MessageCase{"OnlyComments", "| how to write\n|\n|Hello\n", "", ""},
+                      MessageCase{"CommentsBetweenAndAfter", "|a\nHello\n|b\nWorld\n|c\n", "Hello", "World"},
+                      MessageCase{"CutTo32Characters", k40 + "\n" + k40.substr(0, 33), k40.substr(0, 32),
+                                  k40.substr(0, 32)},
+                      MessageCase{"BlankThenBarIsAMessage", " | not a comment\n", " | not a comment", ""},
+                      MessageCase{"ThirdLineNeverRead", "One\nTwo\nThree\n", "One", "Two"},
+                      MessageCase{"EmptyLineEndsTheFile", "|a\nOne\n\nTwo\n", "One", ""},
+                      MessageCase{"EmptyFirstLine", "\nOne\nTwo\n", "", ""},
+                      MessageCase{"SingleLineWithoutLineEnd", "One", "One", ""},
+                      MessageCase{"EmptyFile", "", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class MessageFileTest : public testing::ProgramFolderTest {};

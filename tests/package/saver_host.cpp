@@ -19,8 +19,8 @@ int main(int argc, char** argv) {
     std::fputs("saver_host: cannot open the display\n", stderr);
     return 1;
   }
-  const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0,
-                                            std::atoi(argv[1]), std::atoi(argv[2]), 0, 0, 0);
+  const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, std::atoi(argv[1]),
+                                            std::atoi(argv[2]), 0, 0, 0);
   XMapWindow(display, window);
   XSync(display, False);
   std::printf("0x%lx\n", window);

@@ -57,7 +57,8 @@ TEST(WriteAll, WritesEveryByteThroughAPipeThatFillsUp) {
   std::string got;
   std::thread reader([&] {
     char piece[4096];
-    for (int n; (n = _read(pipe.read_fd, piece, sizeof piece)) > 0;) got.append(piece, static_cast<size_t>(n));
+    for (int n; (n = _read(pipe.read_fd, piece, sizeof piece)) > 0;)
+      got.append(piece, static_cast<size_t>(n));
   });
   WriteAll(pipe.write_fd, bytes);
   pipe.CloseWrite();

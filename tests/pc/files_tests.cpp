@@ -86,11 +86,11 @@ int16_t ErrorOf(const std::function<void()>& step) {
 
 TEST(ErrorNumberFor, MapsTheOperatingSystemsErrors) {
   const std::pair<int, int16_t> cases[] = {
-      {ENOENT, kFileNotFound},     {ENOTDIR, kPathNotFound},       {EACCES, kPermissionDenied},
-      {EPERM, kPermissionDenied},  {EROFS, kPermissionDenied},     {ENOSPC, kDiskFull},
-      {EDQUOT, kDiskFull},         {EIO, kDeviceIoError},          {EMFILE, kTooManyFiles},
-      {ENFILE, kTooManyFiles},     {ENAMETOOLONG, kBadFileName},   {EISDIR, kPathFileAccessError},
-      {ENOMEM, kOutOfMemory},      {ENXIO, kDiskNotReady},         {EMEDIUMTYPE, kDiskMediaError},
+      {ENOENT, kFileNotFound},    {ENOTDIR, kPathNotFound},     {EACCES, kPermissionDenied},
+      {EPERM, kPermissionDenied}, {EROFS, kPermissionDenied},   {ENOSPC, kDiskFull},
+      {EDQUOT, kDiskFull},        {EIO, kDeviceIoError},        {EMFILE, kTooManyFiles},
+      {ENFILE, kTooManyFiles},    {ENAMETOOLONG, kBadFileName}, {EISDIR, kPathFileAccessError},
+      {ENOMEM, kOutOfMemory},     {ENXIO, kDiskNotReady},       {EMEDIUMTYPE, kDiskMediaError},
       {EPROTO, kDeviceIoError},  // anything unknown
   };
   for (const auto& [os_error, number] : cases) {

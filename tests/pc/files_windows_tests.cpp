@@ -42,7 +42,8 @@ class WindowsFilesTest : public ::testing::Test {
   }
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder_))
+      names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -91,11 +92,11 @@ TEST_F(WindowsFilesTest, NamesAndPlacesThatAreNoFileAreRefused) {
     const char* name;
     int number;
   };
-  for (const Case& c : {Case{"MISSING.TXT", kFileNotFound}, Case{"SUB", kPathFileAccessError},
-                        Case{"SUB\\X.TXT", kBadFileName}, Case{"SUB/X.TXT", kBadFileName},
-                        Case{"C:X.TXT", kBadFileName}, Case{"", kBadFileName}, Case{"NUL", kPathFileAccessError},
-                        Case{"CON", kPathFileAccessError}, Case{"NUL.TXT", kPathFileAccessError},
-                        Case{"COM1", kPathFileAccessError}}) {
+  for (const Case& c :
+       {Case{"MISSING.TXT", kFileNotFound}, Case{"SUB", kPathFileAccessError},
+        Case{"SUB\\X.TXT", kBadFileName}, Case{"SUB/X.TXT", kBadFileName}, Case{"C:X.TXT", kBadFileName},
+        Case{"", kBadFileName}, Case{"NUL", kPathFileAccessError}, Case{"CON", kPathFileAccessError},
+        Case{"NUL.TXT", kPathFileAccessError}, Case{"COM1", kPathFileAccessError}}) {
     EXPECT_EQ(ErrorOf([&] { files_.OpenTextFile(c.name); }), c.number) << c.name;
   }
   for (const char* device : {"NUL", "CON", "SUB"}) {
@@ -243,8 +244,8 @@ PROCESS_INFORMATION StartCounting(const fs::path& folder, int times) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION started{};
-  const bool ok = CreateProcessW(self, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
-                                 &startup, &started);
+  const bool ok = CreateProcessW(self, command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                                 nullptr, &startup, &started);
   SetEnvironmentVariableW(L"KELPO_COUNT_FOLDER", nullptr);
   EXPECT_TRUE(ok);
   return started;
@@ -323,8 +324,8 @@ TEST_F(WindowsFilesTest, ARunningProgramsOwnFileIsCounted) {
   startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION running{};
   std::wstring command = L"\"" + program.wstring() + L"\" /q /k";
-  ASSERT_TRUE(CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                             nullptr, &startup, &running));
+  ASSERT_TRUE(CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                             nullptr, nullptr, &startup, &running));
   CloseHandle(read_end);
   const size_t size = fs::file_size(program);
 
@@ -332,7 +333,8 @@ TEST_F(WindowsFilesTest, ARunningProgramsOwnFileIsCounted) {
     RecordFile file = files_.OpenRecordFile("HOLD.EXE", 1);
     file.WriteRecord(static_cast<int64_t>(size) + 1, 0, "K");
   }
-  EXPECT_EQ(WaitForSingleObject(running.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "the program still runs";
+  EXPECT_EQ(WaitForSingleObject(running.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT))
+      << "the program still runs";
   EXPECT_EQ(Get("HOLD.EXE").substr(size), "K");
   EXPECT_EQ(fs::file_size(program), size + 1);
 

@@ -38,8 +38,8 @@ int CountNonZero(const GraphicsScreen& screen) {
 TEST(RoundHalfEvenTest, HalvesGoToTheEvenNeighbour) {
   const struct {
     double value, rounded;
-  } cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {0.5, 0}, {-0.5, 0},
-               {2.4, 2}, {2.6, 3}, {-2.6, -3}, {1e15 + 0.5, 1e15}};
+  } cases[] = {{2.5, 2},  {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {0.5, 0},
+               {-0.5, 0}, {2.4, 2}, {2.6, 3},   {-2.6, -3}, {1e15 + 0.5, 1e15}};
   for (const auto& c : cases) EXPECT_EQ(RoundHalfEven(c.value), c.rounded) << c.value;
 }
 
@@ -48,14 +48,12 @@ TEST(StartupPaletteTest, HoldsTheKnownStartUpColours) {
     int attribute;
     Rgb6 colour;
   } cases[] = {
-      {0, {0, 0, 0}},       {1, {0, 0, 42}},      {6, {42, 21, 0}},    {7, {42, 42, 42}},
-      {8, {21, 21, 21}},    {14, {63, 63, 21}},   {15, {63, 63, 63}},  {16, {0, 0, 0}},
-      {23, {24, 24, 24}},   {31, {63, 63, 63}},   {32, {0, 0, 63}},    {36, {63, 0, 63}},
-      {40, {63, 0, 0}},     {44, {63, 63, 0}},    {48, {0, 63, 0}},    {52, {0, 63, 63}},
-      {55, {0, 16, 63}},    {56, {31, 31, 63}},   {80, {45, 45, 63}},  {104, {0, 0, 28}},
-      {113, {28, 7, 0}},   {128, {14, 14, 28}},  {152, {20, 20, 28}}, {176, {0, 0, 16}},
-      {200, {8, 8, 16}},    {224, {11, 11, 16}},  {247, {11, 12, 16}}, {248, {0, 0, 0}},
-      {255, {0, 0, 0}},
+      {0, {0, 0, 0}},      {1, {0, 0, 42}},     {6, {42, 21, 0}},    {7, {42, 42, 42}},  {8, {21, 21, 21}},
+      {14, {63, 63, 21}},  {15, {63, 63, 63}},  {16, {0, 0, 0}},     {23, {24, 24, 24}}, {31, {63, 63, 63}},
+      {32, {0, 0, 63}},    {36, {63, 0, 63}},   {40, {63, 0, 0}},    {44, {63, 63, 0}},  {48, {0, 63, 0}},
+      {52, {0, 63, 63}},   {55, {0, 16, 63}},   {56, {31, 31, 63}},  {80, {45, 45, 63}}, {104, {0, 0, 28}},
+      {113, {28, 7, 0}},   {128, {14, 14, 28}}, {152, {20, 20, 28}}, {176, {0, 0, 16}},  {200, {8, 8, 16}},
+      {224, {11, 11, 16}}, {247, {11, 12, 16}}, {248, {0, 0, 0}},    {255, {0, 0, 0}},
   };
   const Palette& palette = StartupPalette();
   for (const auto& c : cases) EXPECT_EQ(palette[c.attribute], c.colour) << c.attribute;
@@ -66,8 +64,7 @@ TEST(PaletteRgbTest, SixBitLevelsBecomeEightBitOnes) {
     uint8_t level;
     uint32_t level8;
   };
-  for (const Case& c : {Case{0, 0}, Case{1, 4}, Case{31, 125}, Case{32, 130}, Case{62, 251},
-                        Case{63, 255}}) {
+  for (const Case& c : {Case{0, 0}, Case{1, 4}, Case{31, 125}, Case{32, 130}, Case{62, 251}, Case{63, 255}}) {
     EXPECT_EQ(PaletteRgb({c.level, 0, 0}), c.level8 << 16) << int(c.level);
     EXPECT_EQ(PaletteRgb({0, c.level, 0}), c.level8 << 8) << int(c.level);
     EXPECT_EQ(PaletteRgb({0, 0, c.level}), c.level8) << int(c.level);
@@ -105,10 +102,13 @@ TEST(GraphicsScreenTest, PaletteValuesOutOfRangeAreError5) {
     const char* name;
     double attribute, red, green, blue;
   } cases[] = {
-      {"attribute 256", 256, 0, 0, 0},   {"attribute 255.5 rounds to 256", 255.5, 0, 0, 0},
-      {"attribute -1", -1, 0, 0, 0},     {"red 64", 1, 64, 0, 0},
+      {"attribute 256", 256, 0, 0, 0},
+      {"attribute 255.5 rounds to 256", 255.5, 0, 0, 0},
+      {"attribute -1", -1, 0, 0, 0},
+      {"red 64", 1, 64, 0, 0},
       {"green 63.5 rounds to 64", 1, 0, 63.5, 0},
-      {"blue -1", 1, 0, 0, -1},          {"attribute NaN", std::nan(""), 0, 0, 0},
+      {"blue -1", 1, 0, 0, -1},
+      {"attribute NaN", std::nan(""), 0, 0, 0},
   };
   for (const auto& c : cases) {
     GraphicsScreen screen;
@@ -141,9 +141,8 @@ TEST(GraphicsScreenTest, ColoursAreTakenModulo256) {
     int pixel;  // attribute PlotPixel leaves
     int line;   // attribute DrawLine, DrawBox and FillBox leave
   } cases[] = {
-      {9, 9, 9},       {256, 0, 0},      {257, 1, 1},      {-9, 247, 247},  {-2, 254, 254},
-      {-1, 255, 15},   {-1.4, 255, 15},  {-0.5, 0, 0},     {1000.5, 232, 232},
-      {-256, 0, 0},    {-257, 255, 255}, {2.5, 2, 2},
+      {9, 9, 9},       {256, 0, 0},  {257, 1, 1},        {-9, 247, 247}, {-2, 254, 254},   {-1, 255, 15},
+      {-1.4, 255, 15}, {-0.5, 0, 0}, {1000.5, 232, 232}, {-256, 0, 0},   {-257, 255, 255}, {2.5, 2, 2},
   };
   for (const auto& c : cases) {
     GraphicsScreen screen;
@@ -188,7 +187,8 @@ TEST(GraphicsScreenTest, LinesArePixelExact) {
     const int height = static_cast<int>(c.picture.size());
     EXPECT_EQ(Corner(screen, width, height), c.picture) << c.name;
     int drawn = 0;
-    for (const std::string& row : c.picture) drawn += static_cast<int>(std::count(row.begin(), row.end(), '#'));
+    for (const std::string& row : c.picture)
+      drawn += static_cast<int>(std::count(row.begin(), row.end(), '#'));
     EXPECT_EQ(CountNonZero(screen), drawn) << c.name << ": nothing beyond the picture";
   }
 }
@@ -252,8 +252,8 @@ TEST(GraphicsScreenTest, ClippedLinesKeepTheirPixels) {
     double x1, y1, x2, y2;
     int dx, dy;
   } cases[] = {
-      {10, 10, 200, 77, -60, 0},   {10, 10, 200, 77, 0, -30},    {300, 20, 40, 190, 80, 0},
-      {20, 5, 90, 190, 0, 40},     {150, 180, 30, 3, -100, -50}, {5, 100, 310, 95, 200, 0},
+      {10, 10, 200, 77, -60, 0}, {10, 10, 200, 77, 0, -30},    {300, 20, 40, 190, 80, 0},
+      {20, 5, 90, 190, 0, 40},   {150, 180, 30, 3, -100, -50}, {5, 100, 310, 95, 200, 0},
   };
   for (const auto& c : cases) {
     GraphicsScreen whole;

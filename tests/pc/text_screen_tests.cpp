@@ -246,11 +246,16 @@ struct CursorKeyCase {
 TEST(TextScreenTest, CursorKeysMoveOneCellAndStopAtTheEdgesOfTheirArea) {
   // Region rows 3-20; row 25 is an area of its own.
   const CursorKeyCase cases[] = {
-      {"right", 10, 40, 28, 10, 41},         {"right at column 80", 10, 80, 28, 10, 80},
-      {"left", 10, 40, 29, 10, 39},          {"left at column 1", 10, 1, 29, 10, 1},
-      {"up", 10, 40, 30, 9, 40},             {"up at region top", 3, 40, 30, 3, 40},
-      {"down", 10, 40, 31, 11, 40},          {"down at region bottom", 20, 40, 31, 20, 40},
-      {"up on row 25", 25, 40, 30, 25, 40},  {"down on row 25", 25, 40, 31, 25, 40},
+      {"right", 10, 40, 28, 10, 41},
+      {"right at column 80", 10, 80, 28, 10, 80},
+      {"left", 10, 40, 29, 10, 39},
+      {"left at column 1", 10, 1, 29, 10, 1},
+      {"up", 10, 40, 30, 9, 40},
+      {"up at region top", 3, 40, 30, 3, 40},
+      {"down", 10, 40, 31, 11, 40},
+      {"down at region bottom", 20, 40, 31, 20, 40},
+      {"up on row 25", 25, 40, 30, 25, 40},
+      {"down on row 25", 25, 40, 31, 25, 40},
   };
   for (const CursorKeyCase& c : cases) {
     TextScreen screen;
@@ -267,7 +272,9 @@ TEST(TextScreenTest, CursorKeysMoveOneCellAndStopAtTheEdgesOfTheirArea) {
 TEST(TextScreenTest, ACursorKeyCancelsAPendingWrap) {
   TextScreen screen;
   screen.MoveCursor(5, 80);
-  screen.PutText("A\x1D" "B");  // left after column 80
+  screen.PutText(
+      "A\x1D"
+      "B");  // left after column 80
   EXPECT_EQ(screen.Cell(5, 79).code, 'B');
   ExpectCursor(screen, 5, 80);
 }
@@ -311,8 +318,16 @@ TEST(TextScreenTest, ValuesNotAllowedAreError5AndChangeNothing) {
       {"column 0", [](TextScreen& s) { s.MoveCursor(1, 0); }},
       {"column 81", [](TextScreen& s) { s.MoveCursor(1, 81); }},
       {"row NaN", [](TextScreen& s) { s.MoveCursor(std::nan(""), 1); }},
-      {"row above region", [](TextScreen& s) { s.SetScrollRegion(5, 10); s.MoveCursor(4, 1); }},
-      {"row below region", [](TextScreen& s) { s.SetScrollRegion(5, 10); s.MoveCursor(11, 1); }},
+      {"row above region",
+       [](TextScreen& s) {
+         s.SetScrollRegion(5, 10);
+         s.MoveCursor(4, 1);
+       }},
+      {"row below region",
+       [](TextScreen& s) {
+         s.SetScrollRegion(5, 10);
+         s.MoveCursor(11, 1);
+       }},
       {"foreground 32", [](TextScreen& s) { s.SetTextColour(32, 0); }},
       {"foreground -1", [](TextScreen& s) { s.SetTextColour(-1, 0); }},
       {"background 16", [](TextScreen& s) { s.SetTextColour(7, 16); }},
@@ -355,12 +370,9 @@ TEST(TextScreenTest, SetScrollRegionPutsTheCursorAtItsTopLeft) {
 TEST(TextScreenTest, GenerationGoesUpWithEveryVisibleChange) {
   TextScreen screen;
   const std::function<void(TextScreen&)> changes[] = {
-      [](TextScreen& s) { s.PutText("a"); },
-      [](TextScreen& s) { s.MoveCursor(3, 3); },
-      [](TextScreen& s) { s.MoveCursor(3, 3, 0); },
-      [](TextScreen& s) { s.PutLine(""); },
-      [](TextScreen& s) { s.ClearScreen(); },
-      [](TextScreen& s) { s.SetTextMode(80); },
+      [](TextScreen& s) { s.PutText("a"); },        [](TextScreen& s) { s.MoveCursor(3, 3); },
+      [](TextScreen& s) { s.MoveCursor(3, 3, 0); }, [](TextScreen& s) { s.PutLine(""); },
+      [](TextScreen& s) { s.ClearScreen(); },       [](TextScreen& s) { s.SetTextMode(80); },
   };
   for (const auto& change : changes) {
     const uint64_t before = screen.Generation();

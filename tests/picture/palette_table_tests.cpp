@@ -20,7 +20,8 @@ TEST(PaletteTableTest, EveryAttributeTakesItsEntrysColour) {
   const PaletteBytes bytes = BytesOf(palette);
   EXPECT_EQ((std::array<uint8_t, 6>{bytes[0], bytes[1], bytes[2], bytes[3], bytes[4], bytes[5]}),
             (std::array<uint8_t, 6>{0xFF, 0x82, 0x00, 0x04, 0x00, 0xFF}));
-  EXPECT_EQ((std::array<uint8_t, 3>{bytes[765], bytes[766], bytes[767]}), (std::array<uint8_t, 3>{0x00, 0xFF, 0x04}));
+  EXPECT_EQ((std::array<uint8_t, 3>{bytes[765], bytes[766], bytes[767]}),
+            (std::array<uint8_t, 3>{0x00, 0xFF, 0x04}));
 }
 
 }  // namespace

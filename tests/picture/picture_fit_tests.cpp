@@ -20,13 +20,12 @@ TEST(PictureFitTest, PictureIsTheLargestCentred4To3) {
     PixelSize window;
     PixelRect picture;
   };
-  for (const Case& c : {Case{{960, 720}, {0, 0, 960, 720}},
-                        Case{{1920, 1080}, {240, 0, 1440, 1080}},  // bars left and right
-                        Case{{800, 800}, {0, 100, 800, 600}},      // bars above and below
-                        Case{{1001, 750}, {0, 0, 1000, 750}},
-                        Case{{5, 3}, {0, 0, 4, 3}},
-                        Case{{1, 1}, {0, 0, 1, 1}},  // the smallest window: one pixel
-                        Case{{3, 1}, {1, 0, 1, 1}}}) {
+  for (const Case& c :
+       {Case{{960, 720}, {0, 0, 960, 720}}, Case{{1920, 1080}, {240, 0, 1440, 1080}},  // bars left and right
+        Case{{800, 800}, {0, 100, 800, 600}},                                          // bars above and below
+        Case{{1001, 750}, {0, 0, 1000, 750}}, Case{{5, 3}, {0, 0, 4, 3}},
+        Case{{1, 1}, {0, 0, 1, 1}},  // the smallest window: one pixel
+        Case{{3, 1}, {1, 0, 1, 1}}}) {
     EXPECT_EQ(FitPicture(c.window), c.picture) << c.window.width << "x" << c.window.height;
   }
 }
@@ -59,8 +58,8 @@ TEST(PictureFitTest, WholeUnitsAreTheMostThatFitBothWays) {
   for (const PixelSize unit : {PixelSize{4, 3}, PixelSize{320, 240}}) {
     for (int width = 0; width <= 3 * unit.width; width += unit.width / 4) {
       for (int height = 0; height <= 3 * unit.height; height += unit.height / 3) {
-        for (const PixelSize area : {PixelSize{width, height}, PixelSize{width - 1, height},
-                                     PixelSize{width, height - 1}}) {
+        for (const PixelSize area :
+             {PixelSize{width, height}, PixelSize{width - 1, height}, PixelSize{width, height - 1}}) {
           int units = 0;
           while ((units + 1) * unit.width <= area.width && (units + 1) * unit.height <= area.height) ++units;
           EXPECT_EQ(WholeUnitsThatFit(area, unit), units) << area.width << "x" << area.height;
@@ -88,8 +87,9 @@ TEST(FourByThreeRowsTest, RowsRepeatInTheMonitorsPattern) {
     std::vector<int> pattern;
     int height;
   };
-  for (const Case& c : {Case{{320, 200}, {1, 1, 1, 1, 2}, 240},
-                        Case{{720, 400}, {1, 1, 2, 1, 1, 2, 1, 1, 2, 1, 1, 2, 1, 1, 2, 1, 1, 2, 1, 2}, 540}}) {
+  for (const Case& c :
+       {Case{{320, 200}, {1, 1, 1, 1, 2}, 240},
+        Case{{720, 400}, {1, 1, 2, 1, 1, 2, 1, 1, 2, 1, 1, 2, 1, 1, 2, 1, 1, 2, 1, 2}, 540}}) {
     SCOPED_TRACE(std::to_string(c.screen.width) + "x" + std::to_string(c.screen.height));
     EXPECT_EQ(FourByThreeHeight(c.screen.width), c.height);
     EXPECT_EQ(FourByThreeRowStart(0, c.screen), 0);

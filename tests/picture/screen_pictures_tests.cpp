@@ -61,8 +61,8 @@ TEST_F(GraphicsPictureTest, APaletteChangeRecoloursWhatShowsTheColour) {
 class TextPictureTest : public testing::Test {
  protected:
   TextPictureTest() {
-    glyphs['X'].fill(0x81);      // leftmost and eighth dot of every row
-    glyphs[0xC4].fill(0x01);     // a line-drawing character
+    glyphs['X'].fill(0x81);   // leftmost and eighth dot of every row
+    glyphs[0xC4].fill(0x01);  // a line-drawing character
   }
   std::vector<PixelRect> Update(int64_t now_us, bool everything = false) {
     std::vector<PixelRect> changed;
@@ -89,7 +89,7 @@ TEST_F(TextPictureTest, DrawsGlyphsInTheirColoursWithANinthColumnForLines) {
   EXPECT_EQ(Dot(1, 1, 0, 5), yellow);
   EXPECT_EQ(Dot(1, 1, 1, 5), blue);
   EXPECT_EQ(Dot(1, 1, 7, 5), yellow);
-  EXPECT_EQ(Dot(1, 1, 8, 5), blue);    // an ordinary character leaves it blank
+  EXPECT_EQ(Dot(1, 1, 8, 5), blue);  // an ordinary character leaves it blank
   EXPECT_EQ(Dot(1, 2, 7, 5), yellow);
   EXPECT_EQ(Dot(1, 2, 8, 5), yellow);  // a line runs on into it
 }

@@ -38,8 +38,8 @@ Picture ReadPng(const std::string& path) {
 
 TEST(ScreenPngTest, WritesTheScreenThroughThePaletteAtEightBitLevels) {
   GraphicsScreen screen;
-  screen.PlotPixel(0, 0, 1);      // start-up blue 0,0,42
-  screen.PlotPixel(319, 199, 15); // white
+  screen.PlotPixel(0, 0, 1);       // start-up blue 0,0,42
+  screen.PlotPixel(319, 199, 15);  // white
   screen.FillBox(10, 20, 12, 22, 100);
   screen.SetPaletteEntry(100, 21, 1, 62);
   const std::string path = ::testing::TempDir() + "kelpo_screen_png_test.png";
@@ -58,7 +58,8 @@ TEST(ScreenPngTest, WritesTheScreenThroughThePaletteAtEightBitLevels) {
 
 TEST(ScreenPngTest, AnUnwritablePathThrows) {
   GraphicsScreen screen;
-  EXPECT_THROW(WriteScreenPng(screen, ::testing::TempDir() + "no-such-folder/screen.png"), std::runtime_error);
+  EXPECT_THROW(WriteScreenPng(screen, ::testing::TempDir() + "no-such-folder/screen.png"),
+               std::runtime_error);
 }
 
 }  // namespace

@@ -156,9 +156,9 @@ TEST_F(SharpScalerTest, AreasOffTheScreenPaintNothing) {
 TEST(SharpScalerTinyTest, EveryWindowSizeShowsTheWholePicture) {
   const PixelSize screen{320, 200};
   const std::vector<uint32_t> white(320 * 200, 0xFFFFFF);
-  for (const PixelSize window : {PixelSize{1, 1}, PixelSize{2, 2}, PixelSize{50, 40}, PixelSize{80, 60},
-                                 PixelSize{100, 60}, PixelSize{100, 75}, PixelSize{106, 80},
-                                 PixelSize{110, 83}, PixelSize{320, 70}}) {
+  for (const PixelSize window :
+       {PixelSize{1, 1}, PixelSize{2, 2}, PixelSize{50, 40}, PixelSize{80, 60}, PixelSize{100, 60},
+        PixelSize{100, 75}, PixelSize{106, 80}, PixelSize{110, 83}, PixelSize{320, 70}}) {
     SCOPED_TRACE(std::to_string(window.width) + "x" + std::to_string(window.height));
     SharpScaler scaler;
     const PixelRect picture = FitPicture(window);
@@ -167,7 +167,8 @@ TEST(SharpScalerTinyTest, EveryWindowSizeShowsTheWholePicture) {
     EXPECT_EQ(scaler.Paint(white.data(), {0, 0, 320, 200}, {pixels.data(), window.width}, {}), picture);
     int unpainted = 0;
     for (int y = picture.y; y < picture.y + picture.height; ++y) {
-      for (int x = picture.x; x < picture.x + picture.width; ++x) unpainted += pixels[y * window.width + x] != 0xFFFFFF;
+      for (int x = picture.x; x < picture.x + picture.width; ++x)
+        unpainted += pixels[y * window.width + x] != 0xFFFFFF;
     }
     EXPECT_EQ(unpainted, 0);
     // With a window pixel for every 8x8 tile of the screen or more, a change
@@ -190,7 +191,8 @@ std::vector<double> SlowSharpLine(const std::vector<double>& screen, int picture
   const int last = static_cast<int>(repeated.size()) - 1;
   std::vector<double> picture;
   for (int i = 0; i < picture_length; ++i) {
-    const double centre = std::clamp((i + 0.5) * repeated.size() / picture_length - 0.5, 0.0, static_cast<double>(last));
+    const double centre =
+        std::clamp((i + 0.5) * repeated.size() / picture_length - 0.5, 0.0, static_cast<double>(last));
     const int left = static_cast<int>(centre);
     const double right_share = centre - left;
     picture.push_back(repeated[left] * (1 - right_share) + repeated[std::min(left + 1, last)] * right_share);
@@ -220,7 +222,8 @@ TEST(SharpScalerSizesTest, EveryPixelIsTheSlowPicturesPixel) {
     std::vector<uint32_t> whole(size, 0), pieces(size, 0);
     scaler.Paint(rgb.data(), {0, 0, 320, 200}, {whole.data(), window.width}, {});
     for (int y = 0; y < 200; y += 13) {
-      for (int x = 0; x < 320; x += 7) scaler.Paint(rgb.data(), {x, y, 7, 13}, {pieces.data(), window.width}, {});
+      for (int x = 0; x < 320; x += 7)
+        scaler.Paint(rgb.data(), {x, y, 7, 13}, {pieces.data(), window.width}, {});
     }
     EXPECT_EQ(pieces, whole);
     int wrong = 0;
@@ -234,10 +237,13 @@ TEST(SharpScalerSizesTest, EveryPixelIsTheSlowPicturesPixel) {
       }
       for (int x = 0; x < picture.width; ++x) {
         std::vector<double> column;
-        for (int y = 0; y < 200; ++y) column.push_back(across[static_cast<size_t>(y)][static_cast<size_t>(x)]);
+        for (int y = 0; y < 200; ++y)
+          column.push_back(across[static_cast<size_t>(y)][static_cast<size_t>(x)]);
         const std::vector<double> expected = SlowSharpLine(column, picture.height);
         for (int y = 0; y < picture.height; ++y) {
-          const uint32_t pixel = whole[static_cast<size_t>(picture.y + y) * static_cast<size_t>(window.width) + static_cast<size_t>(picture.x + x)];
+          const uint32_t pixel =
+              whole[static_cast<size_t>(picture.y + y) * static_cast<size_t>(window.width) +
+                    static_cast<size_t>(picture.x + x)];
           const double level = (pixel >> shift) & 0xFF;
           wrong += std::abs(level - expected[static_cast<size_t>(y)]) >= 3;
         }

@@ -26,17 +26,17 @@ std::vector<uint8_t> Psf1WithTable() {
     bytes.push_back(u & 0xFF);
     bytes.push_back(u >> 8);
   };
-  unit(0xFFFF);                                      // glyph 0: nothing
-  unit('A'), unit(0x263A), unit(0xFFFF);             // glyph 1
+  unit(0xFFFF);                                         // glyph 0: nothing
+  unit('A'), unit(0x263A), unit(0xFFFF);                // glyph 1
   unit(0xFFFE), unit('B'), unit(0x0301), unit(0xFFFF);  // glyph 2: sequence only
-  unit(0x2502), unit(0xFFFF);                        // glyph 3
+  unit(0x2502), unit(0xFFFF);                           // glyph 3
   for (int g = 4; g < 256; ++g) unit(0xFFFF);
   return bytes;
 }
 
 // A version 2 font of 3 glyphs with a UTF-8 table: glyph 2 is U+2592 (0xB1).
 std::vector<uint8_t> Psf2WithTable() {
-  std::vector<uint8_t> bytes = {0x72, 0xB5, 0x4A, 0x86, 0, 0, 0, 0, 32, 0, 0, 0, 1, 0, 0, 0,
+  std::vector<uint8_t> bytes = {0x72, 0xB5, 0x4A, 0x86, 0,  0, 0, 0, 32, 0, 0, 0, 1, 0, 0, 0,
                                 3,    0,    0,    0,    16, 0, 0, 0, 16, 0, 0, 0, 8, 0, 0, 0};
   for (int g = 0; g < 3; ++g) bytes.insert(bytes.end(), 16, static_cast<uint8_t>(0x10 + g));
   bytes.insert(bytes.end(), {0xFF, 'Z', 0xFF, 0xE2, 0x96, 0x92, 0xFF});
@@ -49,15 +49,15 @@ class FontFiles : public testing::Test {
     for (const auto& path : written) std::remove(path.c_str());
   }
   std::string Write(const std::string& name, const std::vector<uint8_t>& bytes, bool compressed) {
-    std::string path = (std::filesystem::temp_directory_path() /
-                              (std::to_string(::getpid()) + "-" + name)).string();
+    std::string path =
+        (std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-" + name)).string();
     if (compressed) {
       gzFile file = gzopen(path.c_str(), "wb");
       gzwrite(file, bytes.data(), static_cast<unsigned>(bytes.size()));
       gzclose(file);
     } else {
-      std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
+      std::ofstream(path, std::ios::binary)
+          .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     written.push_back(path);
     return path;
@@ -104,11 +104,11 @@ TEST_F(FontFiles, EachCodeComesFromTheFirstFontThatHasIt) {
   const std::string second = Write("second.psf", Psf2WithTable(), false);
   const Cp437Glyphs glyphs = LoadCp437Glyphs({"/no/such/font.psf.gz", first, second});
   EXPECT_EQ(glyphs['A'], Filled(1));
-  EXPECT_EQ(glyphs[1], Filled(1));       // the face, by its code point
+  EXPECT_EQ(glyphs[1], Filled(1));  // the face, by its code point
   EXPECT_EQ(glyphs[0xB3], Filled(3));
   EXPECT_EQ(glyphs[0xB1], Filled(0x12));  // only the second font has it
   EXPECT_EQ(glyphs['Z'], Filled(0x11));
-  EXPECT_EQ(glyphs['B'], Glyph{});       // no font has it
+  EXPECT_EQ(glyphs['B'], Glyph{});  // no font has it
   EXPECT_EQ(glyphs[' '], Glyph{});
 }
 

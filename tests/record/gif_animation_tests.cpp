@@ -84,7 +84,8 @@ std::vector<uint32_t> Seen(const ScreenPicture& picture) {
   std::vector<uint32_t> seen;
   for (int y = 0; y < kHeight; ++y) {
     for (int times = 0; times < kRowTimes[y]; ++times) {
-      for (int x = 0; x < kWidth * 2; ++x) seen.push_back(picture.colours[picture.colour_numbers[y * kWidth + x / 2]]);
+      for (int x = 0; x < kWidth * 2; ++x)
+        seen.push_back(picture.colours[picture.colour_numbers[y * kWidth + x / 2]]);
     }
   }
   return seen;
@@ -98,7 +99,8 @@ const ScreenPicture kFirst = Picture({"11000000", "10000000", "00002220", "00002
 // Two pixels drawn, far apart.
 const ScreenPicture kDrawn = Picture({"11000000", "10300000", "00002220", "00002221", "00000003"}, kColours);
 // Nothing drawn; number 2 shows yellow now.
-const ScreenPicture kRecolour = Picture({"11000000", "10300000", "00002220", "00002221", "00000003"}, kRecoloured);
+const ScreenPicture kRecolour =
+    Picture({"11000000", "10300000", "00002220", "00002221", "00000003"}, kRecoloured);
 
 TEST(GifAnimation, TheViewerSeesEachPictureAsItWasOnlyTheChangedRectangleRedrawn) {
   GifAnimation animation(PictureScale(kWidth, kHeight, 2, false));
@@ -120,7 +122,9 @@ TEST(GifAnimation, TheViewerSeesEachPictureAsItWasOnlyTheChangedRectangleRedrawn
   // The first frame is the whole picture; the second spans from the pixel
   // at column 2, row 1 to the one at column 7, row 3; the recolouring one
   // the six pixels of number 2.
-  const auto rect = [](const testing::GifFrame& f) { return std::vector<int>{f.left, f.top, f.width, f.height}; };
+  const auto rect = [](const testing::GifFrame& f) {
+    return std::vector<int>{f.left, f.top, f.width, f.height};
+  };
   EXPECT_EQ(rect(gif.frames[0]), (std::vector<int>{0, 0, 16, 12}));
   EXPECT_EQ(rect(gif.frames[1]), (std::vector<int>{4, 2, 12, 6}));
   EXPECT_EQ(rect(gif.frames[2]), (std::vector<int>{8, 4, 6, 4}));
@@ -142,7 +146,8 @@ TEST(GifAnimation, TheViewerSeesEachPictureAsItWasOnlyTheChangedRectangleRedrawn
 // number left over for the pixels that stay: it draws them as they are.
 TEST(GifAnimation, AFrameThatTakesEveryColourRedrawsWhatStays) {
   GifAnimation animation(PictureScale(kWidth, kHeight, 1, true));
-  const ScreenPicture before = Picture({"00000000", "11111111", "11111111", "11111111", "11111111"}, kColours);
+  const ScreenPicture before =
+      Picture({"00000000", "11111111", "11111111", "11111111", "11111111"}, kColours);
   const ScreenPicture after = Picture({"00010000", "02311110", "11111111", "11111111", "11111111"}, kColours);
   animation.AddPicture(before, 0);
   animation.AddPicture(after, 20'000);
@@ -159,8 +164,10 @@ TEST(GifAnimation, DelaysCarryTheirFractionsOn) {
   GifAnimation animation(PictureScale(kWidth, kHeight, 1, true));
   std::vector<uint32_t> greys = {0x000000, 0x111111, 0x222222, 0x333333};
   for (int i = 0; i < 4; ++i) {
-    animation.AddPicture(Picture({"00000000", "00000000", "00000000", "00000000", std::string(8, static_cast<char>('0' + i))}, greys),
-                         i * 15'000);
+    animation.AddPicture(
+        Picture({"00000000", "00000000", "00000000", "00000000", std::string(8, static_cast<char>('0' + i))},
+                greys),
+        i * 15'000);
   }
   const testing::Gif gif = testing::ReadGif(animation.Encode(60'000));
   ASSERT_EQ(gif.frames.size(), 4u);

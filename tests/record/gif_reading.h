@@ -102,7 +102,8 @@ inline Gif ReadGif(const std::vector<uint8_t>& bytes) {
     frame.width = image.ImageDesc.Width;
     frame.height = image.ImageDesc.Height;
     frame.local_colours = ColoursOfMap(image.ImageDesc.ColorMap);
-    frame.colour_numbers.assign(image.RasterBits, image.RasterBits + static_cast<size_t>(frame.width) * frame.height);
+    frame.colour_numbers.assign(image.RasterBits,
+                                image.RasterBits + static_cast<size_t>(frame.width) * frame.height);
     GraphicsControlBlock control{};
     if (DGifSavedExtensionToGCB(file, i, &control) == GIF_OK) {
       frame.delay_hundredths = control.DelayTime;

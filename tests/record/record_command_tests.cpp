@@ -44,7 +44,8 @@ class RecordCommand : public ::testing::Test {
   std::string Complaint() { return Contents(folder_ / "stderr"); }
   std::vector<std::string> WorkFiles() {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder_ / "work")) names.push_back(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(folder_ / "work"))
+      names.push_back(entry.path().filename());
     return names;
   }
 
@@ -89,8 +90,7 @@ TEST_P(BadArguments, GetAOneLineComplaintAndNoFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadArguments,
-    ::testing::Values(BadCase{"NoOut", "--seed 1 --seconds 1"},
-                      BadCase{"NoSeconds", "--seed 1 --out a.gif"},
+    ::testing::Values(BadCase{"NoOut", "--seed 1 --seconds 1"}, BadCase{"NoSeconds", "--seed 1 --out a.gif"},
                       BadCase{"NoSeed", "--seconds 1 --out a.gif"},
                       BadCase{"NegativeLength", "--seed 1 --seconds -1 --out a.gif"},
                       BadCase{"ZeroLength", "--seed 1 --seconds 0 --out a.gif"},

@@ -51,7 +51,8 @@ class ShowRecording : public ::testing::Test {
     std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(image));
     EXPECT_TRUE(png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr));
     std::vector<uint32_t> rgb;
-    for (size_t i = 0; i + 2 < bytes.size(); i += 3) rgb.push_back(uint32_t{bytes[i]} << 16 | bytes[i + 1] << 8 | bytes[i + 2]);
+    for (size_t i = 0; i + 2 < bytes.size(); i += 3)
+      rgb.push_back(uint32_t{bytes[i]} << 16 | bytes[i + 1] << 8 | bytes[i + 2]);
     return rgb;
   }
 

@@ -45,9 +45,11 @@ class TitlesBackend : public Backend {
     Moment moment{pc.clock.ProgramUs(), pc.Mode() == DisplayMode::kGraphics, screen.Colours()[6], 0, 0};
     if (moment.graphics) {
       for (int y = 96; y <= 104; ++y) {
-        for (int x = 0; x < kScreenWidth; ++x) moment.notice_dots += screen.Pixel(x, y) >= 6 && screen.Pixel(x, y) <= 14;
+        for (int x = 0; x < kScreenWidth; ++x)
+          moment.notice_dots += screen.Pixel(x, y) >= 6 && screen.Pixel(x, y) <= 14;
       }
-      for (const uint8_t a : screen.Pixels()) moment.title_dots += (a >= 46 && a <= 54) || (a >= 136 && a <= 144);
+      for (const uint8_t a : screen.Pixels())
+        moment.title_dots += (a >= 46 && a <= 54) || (a >= 136 && a <= 144);
     }
     moments.push_back(moment);
     if (moment.us >= 2 * kSecondUs && titles.empty()) {
@@ -96,7 +98,8 @@ TEST_F(GraphicsShowTest, LoadingNoticeShowsInStartUpColoursUntilThePaletteIsSet)
   EXPECT_EQ(backend.moments[drawn].colour6, StartupPalette()[6]);
 
   size_t recoloured = drawn;
-  while (recoloured < backend.moments.size() && !(backend.moments[recoloured].colour6 == Rgb6{11, 11, 11})) ++recoloured;
+  while (recoloured < backend.moments.size() && !(backend.moments[recoloured].colour6 == Rgb6{11, 11, 11}))
+    ++recoloured;
   ASSERT_LT(recoloured, backend.moments.size()) << "attribute 6 was never programmed";
   EXPECT_EQ(backend.moments[recoloured].notice_dots, notice) << "erased before the palette was set";
 
@@ -125,8 +128,7 @@ TEST_F(GraphicsShowTest, LeavesABlackScreenAndSeedsFromTheTimeOfDay) {
   // before any effect drew or drew a number.
   EXPECT_EQ(pc.Mode(), DisplayMode::kText);
   for (const uint8_t a : pc.graphics.Pixels()) ASSERT_TRUE(IsEraseAttribute(a));
-  EXPECT_GT(LitPixels(pc.graphics.Pixels()), 0)
-      << "the erased dots keep their attributes 248-255";
+  EXPECT_GT(LitPixels(pc.graphics.Pixels()), 0) << "the erased dots keep their attributes 248-255";
   EXPECT_EQ(program.startup.LoadStage, 0);
 
   Clock at_seeding{kStart};

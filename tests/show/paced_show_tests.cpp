@@ -124,7 +124,8 @@ TEST(PacedShow, SleepsAtMostOnceAFrameAndEachTimeUntilTheWallClockReachesTheFram
     // The whole remaining time: after the sleep wall time is where program
     // time was when it was asked for (the two started together).
     EXPECT_EQ(sleep.wall_us, sleep.program_us - backend.program_origin_us) << sleep.program_us;
-    EXPECT_GE(sleep.program_us - last_program_us, kFrameUs) << "two sleeps in one frame at " << sleep.program_us;
+    EXPECT_GE(sleep.program_us - last_program_us, kFrameUs)
+        << "two sleeps in one frame at " << sleep.program_us;
     last_program_us = sleep.program_us;
   }
   // Every second of the show, titles and effects, is slept through.

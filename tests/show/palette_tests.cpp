@@ -62,8 +62,8 @@ TEST_F(PaletteTest, EveryShowColourFollowsItsRange) {
   SetUpPalette(machine.program);
   for (int a = 1; a <= 240; ++a) {
     const Rgb6 want = ByRanges(a);
-    EXPECT_EQ(Entry(a), want) << "attribute " << a << ": want " << int{want.red} << ","
-                              << int{want.green} << "," << int{want.blue};
+    EXPECT_EQ(Entry(a), want) << "attribute " << a << ": want " << int{want.red} << "," << int{want.green}
+                              << "," << int{want.blue};
   }
 }
 
@@ -73,12 +73,12 @@ TEST_F(PaletteTest, IrregularEntriesAreKeptAsTheyAre) {
     int attribute;
     Rgb6 rgb;
   };
-  for (const Case& c : {Case{36, {0, 23, 45}}, Case{37, {16, 59, 42}}, Case{38, {0, 0, 20}},
-                        Case{54, {0, 0, 51}}, Case{67, {0, 45, 26}}, Case{116, {13, 3, 0}},
-                        Case{117, {16, 3, 0}}, Case{150, {60, 6, 0}}, Case{151, {63, 6, 0}},
-                        Case{152, {63, 0, 0}}, Case{181, {12, 0, 8}}, Case{186, {20, 0, 20}},
-                        Case{192, {33, 0, 33}}, Case{199, {49, 0, 49}}, Case{203, {60, 0, 60}},
-                        Case{234, {0, 16, 16}}, Case{235, {0, 18, 16}}, Case{240, {0, 28, 26}}}) {
+  for (const Case& c :
+       {Case{36, {0, 23, 45}}, Case{37, {16, 59, 42}}, Case{38, {0, 0, 20}}, Case{54, {0, 0, 51}},
+        Case{67, {0, 45, 26}}, Case{116, {13, 3, 0}}, Case{117, {16, 3, 0}}, Case{150, {60, 6, 0}},
+        Case{151, {63, 6, 0}}, Case{152, {63, 0, 0}}, Case{181, {12, 0, 8}}, Case{186, {20, 0, 20}},
+        Case{192, {33, 0, 33}}, Case{199, {49, 0, 49}}, Case{203, {60, 0, 60}}, Case{234, {0, 16, 16}},
+        Case{235, {0, 18, 16}}, Case{240, {0, 28, 26}}}) {
     EXPECT_EQ(Entry(c.attribute), c.rgb) << "attribute " << c.attribute;
   }
 }

@@ -19,9 +19,9 @@ using testing::ShowMachine;
 constexpr int64_t kSecondUs = 1'000'000;
 
 // The effects by effect number, 1 first.
-constexpr std::array<Effect, 10> kEffectByNumber = {
-    Diamonds, Squares, SquareWeave, StarWeave, BoxGrid,
-    ClearPause, StarTrail, Tiles, JokeEffect, MessageEffect};
+constexpr std::array<Effect, 10> kEffectByNumber = {Diamonds,   Squares,      SquareWeave, StarWeave,
+                                                    BoxGrid,    ClearPause,   StarTrail,   Tiles,
+                                                    JokeEffect, MessageEffect};
 
 // A machine ready for the loop: graphics screen up, jokes and a message to
 // show, and a usage count for the exit report.
@@ -101,7 +101,8 @@ TEST(ShowLoop, RunsTheDrawnEffectWithTheDrawnParameters) {
       float size = static_cast<float>(Pick(random, 100));
       float colour = static_cast<float>(Pick(random, 240));
       effects_seen.insert(effect);
-      kEffectByNumber[effect - 1](written_out.program, {.choice = choice, .x = x, .y = y, .size = size, .colour = colour});
+      kEffectByNumber[effect - 1](written_out.program,
+                                  {.choice = choice, .x = x, .y = y, .size = size, .colour = colour});
     }
   } catch (const HeadlessLimitReached&) {
   }

@@ -72,7 +72,8 @@ inline void PaintPicture(std::vector<uint8_t>& screen, const BigTextPicture& pic
   for (const auto& [row, dots] : picture.rows) {
     const int attribute = (static_cast<int>(colour) + (row - picture.y) % 10 + 256) % 256;
     for (int x = 0; x < kScreenWidth; ++x) {
-      if (dots[x] == 'X') screen[static_cast<size_t>(row) * kScreenWidth + x] = static_cast<uint8_t>(attribute);
+      if (dots[x] == 'X')
+        screen[static_cast<size_t>(row) * kScreenWidth + x] = static_cast<uint8_t>(attribute);
     }
   }
 }

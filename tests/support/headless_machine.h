@@ -16,7 +16,8 @@ namespace kelpo::testing {
 // The 80 characters of a row of the text screen as they show.
 inline std::string RowText(const TextScreen& text, int row) {
   std::string shown;
-  for (int column = 1; column <= kTextColumns; ++column) shown += static_cast<char>(text.Cell(row, column).code);
+  for (int column = 1; column <= kTextColumns; ++column)
+    shown += static_cast<char>(text.Cell(row, column).code);
   return shown;
 }
 

@@ -52,7 +52,8 @@ class ProgramCopy {
     if (pid < 0) throw std::runtime_error("cannot start KELPO.EXE: fork failed");
     if (pid != 0) return pid;
     const int in = ::open("/dev/null", O_RDONLY);
-    const int out = ::open(out_file.empty() ? "/dev/null" : out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int out =
+        ::open(out_file.empty() ? "/dev/null" : out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(out, 2);
@@ -93,7 +94,8 @@ class ProgramCopy {
   }
   static std::set<std::string> Names(const std::filesystem::path& folder) {
     std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      names.insert(entry.path().filename());
     return names;
   }
 

@@ -18,7 +18,9 @@ class ExitReportTest : public KelpoRunTest {};
 const std::vector<std::string> kReportRows = {
     "Vga Screen By: KELPO project",
     "Version      : 2.0a",
-    ("Release      : 08\xF9" "05\xF9" "1993"),
+    ("Release      : 08\xF9"
+     "05\xF9"
+     "1993"),
     "",
     "Bug and Error: Please report bug(s) and error(s).",
     "Issue tracker: open an issue in the KELPO project's tracker",
@@ -50,13 +52,13 @@ TEST_P(ReportLayoutTest, ShowsTheSameThirteenRowsHoweverItIsReached) {
   EXPECT_EQ(pc_->Mode(), DisplayMode::kText);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways, ReportLayoutTest,
-    ::testing::Values(WayToReport{"EndInTextShow", "-T", kEndKey},
-                      WayToReport{"EndInGraphicsShow", "", kEndKey},
-                      WayToReport{"AnyKeyInGraphicsShow", "-J", KeyStroke::Character('x')},
-                      WayToReport{"EndWhenOnlyEndEnds", "-A", kEndKey}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ways, ReportLayoutTest,
+                         ::testing::Values(WayToReport{"EndInTextShow", "-T", kEndKey},
+                                           WayToReport{"EndInGraphicsShow", "", kEndKey},
+                                           WayToReport{"AnyKeyInGraphicsShow", "-J",
+                                                       KeyStroke::Character('x')},
+                                           WayToReport{"EndWhenOnlyEndEnds", "-A", kEndKey}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ExitReportTest, ColoursLabelsValuesAndSeparators) {
   LayOutProgramFolder(" 9");
@@ -68,14 +70,11 @@ TEST_F(ExitReportTest, ColoursLabelsValuesAndSeparators) {
     uint8_t code, foreground;
   };
   for (const Expected& e : std::vector<Expected>{
-           {1, 1, 'V', 9}, {1, 14, ':', 15}, {1, 16, 'K', 14},
-           {2, 16, '2', 13}, {2, 17, '.', 15}, {2, 18, '0', 13},
-           {3, 18, 0xF9, 15}, {3, 19, '0', 13},
-           {6, 1, 'I', 9}, {6, 16, 'o', 13}, {8, 37, ',', 15}, {9, 16, 'a', 13},
-           {10, 1, 0xC4, 15}, {10, 80, 0xC4, 15},
-           {11, 1, 'L', 10}, {11, 16, '0', 12}, {11, 26, ',', 15}, {11, 28, '1', 11},
-           {12, 1, 'T', 10}, {12, 16, '0', 12}, {12, 28, '1', 11},
-           {13, 1, 'T', 10}, {13, 16, '1', 12}, {13, 18, ',', 15}, {13, 20, 'H', 11}}) {
+           {1, 1, 'V', 9},    {1, 14, ':', 15},  {1, 16, 'K', 14},  {2, 16, '2', 13},   {2, 17, '.', 15},
+           {2, 18, '0', 13},  {3, 18, 0xF9, 15}, {3, 19, '0', 13},  {6, 1, 'I', 9},     {6, 16, 'o', 13},
+           {8, 37, ',', 15},  {9, 16, 'a', 13},  {10, 1, 0xC4, 15}, {10, 80, 0xC4, 15}, {11, 1, 'L', 10},
+           {11, 16, '0', 12}, {11, 26, ',', 15}, {11, 28, '1', 11}, {12, 1, 'T', 10},   {12, 16, '0', 12},
+           {12, 28, '1', 11}, {13, 1, 'T', 10},  {13, 16, '1', 12}, {13, 18, ',', 15},  {13, 20, 'H', 11}}) {
     EXPECT_EQ(Cell(e.row, e.column).code, e.code) << e.row << "," << e.column;
     EXPECT_EQ(Cell(e.row, e.column).foreground, e.foreground) << e.row << "," << e.column;
     EXPECT_EQ(Cell(e.row, e.column).background, 0) << e.row << "," << e.column;
@@ -112,8 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{" 49", "Times used   : 50, Hum..., you like KELPO don't you?"},
         CountCase{" 50", "Times used   : 51, Good lord, you run this program more than 51 times."},
         CountCase{" 99", "Times used   : 100, Good lord, you run this program more than 51 times."},
-        CountCase{" 100", "Times used   : 101"},
-        CountCase{" 149", "Times used   : 150"}),
+        CountCase{" 100", "Times used   : 101"}, CountCase{" 149", "Times used   : 150"}),
     [](const auto& info) { return "After" + CountName(info.param.stored); });
 
 struct LockCase {
@@ -138,8 +136,7 @@ TEST_P(KeyboardHandBackTest, OnlyCapsLockComesBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Locks, KeyboardHandBackTest,
-    ::testing::Values(LockCase{"None", {}, 0},
-                      LockCase{"CapsLock", {Lock::kCapsLock}, keyflag::kCapsLock},
+    ::testing::Values(LockCase{"None", {}, 0}, LockCase{"CapsLock", {Lock::kCapsLock}, keyflag::kCapsLock},
                       LockCase{"NumLock", {Lock::kNumLock}, 0},
                       LockCase{"CapsAndNumLock", {Lock::kCapsLock, Lock::kNumLock}, keyflag::kCapsLock},
                       LockCase{"ScrollLockAndInsert", {Lock::kScrollLock, Lock::kInsert}, 0}),
@@ -203,11 +200,11 @@ TEST_P(ReportAgainTest, EndDuringTheReport) {
   EXPECT_EQ(pressed_row13, plain_row13);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ReportAgainTest,
-    ::testing::Values(ReportAgainCase{"AfterAnOrdinaryKey", "-J", KeyStroke::Character('x'), true, 1},
-                      ReportAgainCase{"InsideTheEndHandler", "-J", kEndKey, true, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ReportAgainTest,
+                         ::testing::Values(ReportAgainCase{"AfterAnOrdinaryKey", "-J",
+                                                           KeyStroke::Character('x'), true, 1},
+                                           ReportAgainCase{"InsideTheEndHandler", "-J", kEndKey, true, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace kelpo::testing

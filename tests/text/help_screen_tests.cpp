@@ -42,7 +42,7 @@ class HelpScreenTest : public ::testing::Test, public testing::TextScreenFixture
   void ExpectPrompt() const {
     EXPECT_EQ(RowText(25), Padded("More? No, Yes"));
     EXPECT_EQ(Foreground(25, 1), 15);
-    EXPECT_EQ(Foreground(25, 7), 12);   // N
+    EXPECT_EQ(Foreground(25, 7), 12);  // N
     EXPECT_EQ(Foreground(25, 8), 15);
     EXPECT_EQ(Foreground(25, 11), 12);  // Y
     EXPECT_EQ(Foreground(25, 13), 15);

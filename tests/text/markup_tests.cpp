@@ -96,7 +96,8 @@ TEST_P(MarkupCases, WritesTheCellsAndLeavesTheColours) {
     ExpectCells(1, column, span.shown, span.foreground, span.background);
     column += static_cast<int>(span.shown.size());
   }
-  for (; column <= kTextColumns; ++column) EXPECT_EQ(pc.text.Cell(1, column), TextCell{}) << "column " << column;
+  for (; column <= kTextColumns; ++column)
+    EXPECT_EQ(pc.text.Cell(1, column), TextCell{}) << "column " << column;
   EXPECT_EQ(pc.text.Foreground(), c.foreground_after);
   EXPECT_EQ(pc.text.Background(), c.background_after);
 }
@@ -154,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PlacementCase{"Width21StartsIn30", "a" + std::string(20, 'x'), 1, 1, 30},
                       PlacementCase{"Width80StartsIn1", "a" + std::string(79, 'x'), 9, 1, 1},
                       PlacementCase{"CodesTakeNoWidth", "!F0a" + std::string(18, 'x') + "!70.", 1, 1, 31},
-                      PlacementCase{"SlashesOfARunTakeNoWidth", "!F0/a" + std::string(19, 'x') + "/", 1, 1, 31},
+                      PlacementCase{"SlashesOfARunTakeNoWidth", "!F0/a" + std::string(19, 'x') + "/", 1, 1,
+                                    31},
                       PlacementCase{"GivenColumnWithLeadingCode", "!E0abc", 5, 0, 5},
                       PlacementCase{"CentreFlagOtherThanOneIsIgnored", "abc", 7, 2, 7}),
     [](const ::testing::TestParamInfo<PlacementCase>& info) { return std::string(info.param.name); });

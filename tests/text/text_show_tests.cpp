@@ -73,7 +73,8 @@ std::vector<Placed> FirstSteps(RandomNumbers random, int turns) {
     const Turn turn = NextShownTurn(random);
     if (turn.row != current_row) {
       const int step = turn.row > current_row ? 1 : -1;
-      for (int row = current_row; row != turn.row + step; row += step) steps.push_back({row, current_column, turn});
+      for (int row = current_row; row != turn.row + step; row += step)
+        steps.push_back({row, current_column, turn});
       horizontal_row = std::max(1, turn.row + step);
     }
     if (turn.column != current_column) {
@@ -214,7 +215,8 @@ TEST_F(TextShowTest, FormFeedFillsTheTextAreaWithTheBackground) {
   const Turn turn = FirstShownTurn(pc.random);
   RunUntil(static_cast<int64_t>(FirstSteps(pc.random, 1).size()) * kPassUs);
 
-  const TextCell filled{' ', static_cast<uint8_t>(turn.foreground), static_cast<uint8_t>(turn.background & 7)};
+  const TextCell filled{' ', static_cast<uint8_t>(turn.foreground),
+                        static_cast<uint8_t>(turn.background & 7)};
   for (int row = 1; row <= 24; ++row)
     for (int column = 1; column <= kTextColumns; ++column) ASSERT_EQ(pc.text.Cell(row, column), filled);
   EXPECT_TRUE(RowBlank(25));

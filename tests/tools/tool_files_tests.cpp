@@ -130,12 +130,9 @@ class ToolTarget : public ToolRun, public ::testing::WithParamInterface<std::tup
   bool Make(Kind kind, const fs::path& path) {
     fs::create_directories(path.parent_path());
     switch (kind) {
-      case Kind::kFifo:
-        return ::mkfifo(path.c_str(), 0644) == 0;
-      case Kind::kFolder:
-        return fs::create_directory(path);
-      case Kind::kDevice:
-        return ::mknod(path.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0;
+      case Kind::kFifo: return ::mkfifo(path.c_str(), 0644) == 0;
+      case Kind::kFolder: return fs::create_directory(path);
+      case Kind::kDevice: return ::mknod(path.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0;
       case Kind::kSocket: {
         sockaddr_un address{};
         address.sun_family = AF_UNIX;

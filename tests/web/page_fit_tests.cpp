@@ -28,8 +28,11 @@ std::vector<PageSize> PageFit(const std::vector<PixelSize>& windows) {
   for (const PixelSize& window : windows) {
     sizes += "[" + std::to_string(window.width) + "," + std::to_string(window.height) + "],";
   }
-  const std::string script = "const { pictureSize } = await import('" KELPO_PAGE_SCRIPT "');"
-                             "for (const [w, h] of [" + sizes + "]) {"
+  const std::string script = "const { pictureSize } = await import('" KELPO_PAGE_SCRIPT
+                             "');"
+                             "for (const [w, h] of [" +
+                             sizes +
+                             "]) {"
                              "  const size = pictureSize(w, h);"
                              "  console.log(size.width, size.height);"
                              "}";
@@ -47,11 +50,11 @@ std::vector<PageSize> PageFit(const std::vector<PixelSize>& windows) {
 }
 
 TEST(PageFitTest, ThePagesFitIsThePictures) {
-  const std::vector<PixelSize> windows = {
-      {320, 240},  {319, 240},  {320, 239},  {321, 241},   {639, 480},  {640, 479},
-      {640, 480},  {800, 600},  {960, 720},  {1024, 768},  {1280, 720}, {1366, 768},
-      {1920, 1080}, {2560, 1440}, {3840, 2160}, {1000, 240}, {320, 2000}, {300, 200},
-      {200, 300},  {100, 75},   {10, 100},   {5, 3},      {1, 1}};
+  const std::vector<PixelSize> windows = {{320, 240},  {319, 240},  {320, 239},   {321, 241},   {639, 480},
+                                          {640, 479},  {640, 480},  {800, 600},   {960, 720},   {1024, 768},
+                                          {1280, 720}, {1366, 768}, {1920, 1080}, {2560, 1440}, {3840, 2160},
+                                          {1000, 240}, {320, 2000}, {300, 200},   {200, 300},   {100, 75},
+                                          {10, 100},   {5, 3},      {1, 1}};
   const std::vector<PageSize> page = PageFit(windows);
   ASSERT_EQ(page.size(), windows.size()) << "node could not run the page's fit";
   for (size_t i = 0; i < windows.size(); ++i) {

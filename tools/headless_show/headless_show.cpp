@@ -48,8 +48,8 @@ void HeadlessShow::LoadDataFiles() {
     reading = "KELPO.ADV";
     if (fs::exists(fs::path(data_folder_) / "KELPO.ADV")) LoadMessages(program_);
   } catch (const RunTimeError& error) {
-    throw std::runtime_error((fs::path(data_folder_) / reading).string() + " cannot be read: " +
-                             ErrorWords(error.number));
+    throw std::runtime_error((fs::path(data_folder_) / reading).string() +
+                             " cannot be read: " + ErrorWords(error.number));
   }
 }
 

@@ -15,9 +15,7 @@ namespace {
 constexpr unsigned char kDivisionSign = 246;
 constexpr std::string_view kDivisionSignUtf8 = "\xC3\xB7";
 
-bool IsBlankLine(std::string_view line) {
-  return line.find_first_not_of(" \t") == std::string_view::npos;
-}
+bool IsBlankLine(std::string_view line) { return line.find_first_not_of(" \t") == std::string_view::npos; }
 
 // Code page 437 codes the interlude can show: the blank, and every code that
 // draws a glyph once a-z are made capitals.
@@ -99,10 +97,9 @@ ParsedJokes ParseJokeSource(std::string_view text) {
     if (block.size() == 2) {
       parsed.jokes.push_back({block[0], block[1], block_lines[0], block_lines[1]});
     } else {
-      parsed.problems.push_back(
-          {block_lines[0], "a joke has " + std::to_string(block.size()) +
-                            (block.size() == 1 ? " line" : " lines") +
-                            "; it needs two, the setup and the punch line"});
+      parsed.problems.push_back({block_lines[0], "a joke has " + std::to_string(block.size()) +
+                                                     (block.size() == 1 ? " line" : " lines") +
+                                                     "; it needs two, the setup and the punch line"});
     }
     block.clear();
     block_lines.clear();
@@ -165,8 +162,7 @@ std::optional<std::string> ShowingProblem(std::string_view line) {
   return std::nullopt;
 }
 
-std::vector<Problem> CheckJokes(const std::vector<Joke>& jokes,
-                                std::optional<int> required_count) {
+std::vector<Problem> CheckJokes(const std::vector<Joke>& jokes, std::optional<int> required_count) {
   std::vector<Problem> problems;
   // Where each setup and each punch line, as read, first stood: a joke
   // whose setup or punch line comes again tells the reader nothing new.
@@ -187,16 +183,15 @@ std::vector<Problem> CheckJokes(const std::vector<Joke>& jokes,
     }
     if (!showable) continue;
     const auto [setup, new_setup] = first_setup.emplace(WordsAsRead(joke.line1), &joke);
-    const auto [punch_line, new_punch_line] =
-        first_punch_line.emplace(WordsAsRead(joke.line2), &joke);
+    const auto [punch_line, new_punch_line] = first_punch_line.emplace(WordsAsRead(joke.line2), &joke);
     if (!new_setup && !new_punch_line && setup->second == punch_line->second) {
-      problems.push_back({joke.line1_at, "the joke repeats the joke at line " +
-                                             std::to_string(setup->second->line1_at)});
+      problems.push_back(
+          {joke.line1_at, "the joke repeats the joke at line " + std::to_string(setup->second->line1_at)});
       continue;
     }
     if (!new_setup) {
-      problems.push_back({joke.line1_at, "the setup repeats the setup at line " +
-                                             std::to_string(setup->second->line1_at)});
+      problems.push_back(
+          {joke.line1_at, "the setup repeats the setup at line " + std::to_string(setup->second->line1_at)});
     }
     if (!new_punch_line) {
       problems.push_back({joke.line2_at, "the punch line repeats the punch line at line " +
@@ -275,9 +270,9 @@ DecodedJokes DecodeJokes(std::string_view dat) {
     for (const char c : stored) {
       const int code = static_cast<unsigned char>(c) - kJokeCodeOffset;
       if (code < 0) {
-        decoded.problems.push_back(
-            {line_number, "stored code " + std::to_string(code + kJokeCodeOffset) +
-                              " is below the offset " + std::to_string(kJokeCodeOffset)});
+        decoded.problems.push_back({line_number, "stored code " + std::to_string(code + kJokeCodeOffset) +
+                                                     " is below the offset " +
+                                                     std::to_string(kJokeCodeOffset)});
         return decoded;
       }
       if (code == kDivisionSign) {

@@ -62,8 +62,7 @@ std::optional<std::string> ShowingProblem(std::string_view line);
 // them up (in capitals, so letter case aside) and signs and spacing aside;
 // at most as many jokes as KELPO.DAT has room for, and exactly
 // required_count when given.
-std::vector<Problem> CheckJokes(const std::vector<Joke>& jokes,
-                                std::optional<int> required_count);
+std::vector<Problem> CheckJokes(const std::vector<Joke>& jokes, std::optional<int> required_count);
 
 // How the list reads as a whole, to keep it from telling every joke in one
 // shape: no word may open more than a quarter of the setups, and no more

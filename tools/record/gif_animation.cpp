@@ -101,7 +101,9 @@ void GifAnimation::AddPicture(const ScreenPicture& picture, int64_t at_us) {
   const int height = scale_.ScreenHeight();
   const bool first = frames_.empty();
   if (first) seen_.assign(static_cast<size_t>(width) * height, 0);
-  const auto changes = [&](size_t at) { return first || picture.colours[picture.colour_numbers[at]] != seen_[at]; };
+  const auto changes = [&](size_t at) {
+    return first || picture.colours[picture.colour_numbers[at]] != seen_[at];
+  };
   // The rectangle around every pixel whose colour changes for the viewer,
   // and the colour numbers those pixels take.
   int left = width, right = -1, top = height, bottom = -1;
@@ -118,7 +120,8 @@ void GifAnimation::AddPicture(const ScreenPicture& picture, int64_t at_us) {
     }
   }
   if (right < 0) return;
-  Frame frame{at_us, left, top, right - left + 1, bottom - top + 1, {}, TableOf(picture.colours), kNoneSeeThrough};
+  Frame frame{at_us,          left, top, right - left + 1, bottom - top + 1, {}, TableOf(picture.colours),
+              kNoneSeeThrough};
   // The pixels in the rectangle that stay as they are go in as a colour
   // number that no changing pixel takes, marked see-through: long runs of
   // one number pack small, and the viewer keeps what it showed there.
@@ -159,7 +162,9 @@ std::vector<uint8_t> GifAnimation::Encode(int64_t end_us) const {
 
   const int factor = scale_.Factor();
   const int64_t start_us = frames_.front().at_us;
-  const auto hundredths = [start_us](int64_t at_us) { return (at_us - start_us + kUsPerHundredth / 2) / kUsPerHundredth; };
+  const auto hundredths = [start_us](int64_t at_us) {
+    return (at_us - start_us + kUsPerHundredth / 2) / kUsPerHundredth;
+  };
   std::vector<GifPixelType> line;
   for (size_t i = 0; i < frames_.size(); ++i) {
     const Frame& frame = frames_[i];
@@ -170,10 +175,12 @@ std::vector<uint8_t> GifAnimation::Encode(int64_t end_us) const {
     GraphicsControlBlock control{};
     control.DisposalMode = DISPOSE_DO_NOT;
     control.DelayTime = static_cast<int>(delay);
-    control.TransparentColor = frame.see_through == kNoneSeeThrough ? NO_TRANSPARENT_COLOR : frame.see_through;
+    control.TransparentColor =
+        frame.see_through == kNoneSeeThrough ? NO_TRANSPARENT_COLOR : frame.see_through;
     GifByteType control_bytes[4];
     const size_t control_size = EGifGCBToExtension(&control, control_bytes);
-    gif.Check(EGifPutExtension(gif.get(), GRAPHICS_EXT_FUNC_CODE, static_cast<int>(control_size), control_bytes));
+    gif.Check(
+        EGifPutExtension(gif.get(), GRAPHICS_EXT_FUNC_CODE, static_cast<int>(control_size), control_bytes));
 
     const ColourMap local = frame.table == global ? nullptr : MakeColourMap(tables_[frame.table]);
     const int top = scale_.RowStart(frame.top);
@@ -188,8 +195,10 @@ std::vector<uint8_t> GifAnimation::Encode(int64_t end_us) const {
     line.resize(static_cast<size_t>(frame.width) * factor);
     for (int y = 0; y < frame.height; ++y) {
       const uint8_t* numbers = &frame.colour_numbers[static_cast<size_t>(y) * frame.width];
-      for (int x = 0; x < frame.width; ++x) std::fill_n(&line[static_cast<size_t>(x) * factor], factor, numbers[x]);
-      for (int times = scale_.RowStart(frame.top + y + 1) - scale_.RowStart(frame.top + y); times > 0; --times) {
+      for (int x = 0; x < frame.width; ++x)
+        std::fill_n(&line[static_cast<size_t>(x) * factor], factor, numbers[x]);
+      for (int times = scale_.RowStart(frame.top + y + 1) - scale_.RowStart(frame.top + y); times > 0;
+           --times) {
         gif.Check(EGifPutLine(gif.get(), line.data(), static_cast<int>(line.size())));
       }
     }

@@ -106,7 +106,8 @@ const std::vector<Option>& OptionTable() {
        "titles included; they end at 4 s), at most 3600",
        [](Options& o, const std::string& v) -> std::string {
          const auto us = SecondsUs(v);
-         if (!us || *us > kLatestFromSeconds * 1'000'000) return "--from must be a number of seconds up to 3600";
+         if (!us || *us > kLatestFromSeconds * 1'000'000)
+           return "--from must be a number of seconds up to 3600";
          o.request.from_us = *us;
          return "";
        }},
@@ -145,7 +146,8 @@ void PrintUsage() {
   std::cout << "usage: kelpo-record --seed N --seconds S --out FILE.gif [--from T] [--data DIR]\n"
                "                    [--scale 1|2|3] [--square] [--text]\n";
   for (const Option& option : OptionTable()) {
-    std::string head = std::string("  ") + option.name + (option.value ? std::string(" ") + option.value : "");
+    std::string head =
+        std::string("  ") + option.name + (option.value ? std::string(" ") + option.value : "");
     std::string help = option.help;
     for (size_t at = 0; (at = help.find('\n', at)) != std::string::npos; at += 1) help.insert(++at, 16, ' ');
     std::cout << head << std::string(head.size() < 16 ? 16 - head.size() : 1, ' ') << help << '\n';

@@ -23,7 +23,8 @@ std::vector<std::string> TakeSnapshots(const Request& request) {
   if (request.moments_ms.empty()) return paths;
   // Every picture's place is looked at before the first is written.
   std::error_code error;
-  if (fs::exists(fs::symlink_status(request.out_folder, error)) && !fs::is_directory(request.out_folder, error)) {
+  if (fs::exists(fs::symlink_status(request.out_folder, error)) &&
+      !fs::is_directory(request.out_folder, error)) {
     throw std::runtime_error(request.out_folder + " is no folder; nothing written");
   }
   for (const int64_t moment_ms : request.moments_ms) {
@@ -38,7 +39,8 @@ std::vector<std::string> TakeSnapshots(const Request& request) {
   const GraphicsScreen& screen = show.Machine().graphics;
   for (const int64_t moment_ms : request.moments_ms) {
     paths.push_back((std::filesystem::path(request.out_folder) / PictureName(moment_ms)).string());
-    show.Backend().At(moment_ms * 1000, [&screen, path = paths.back()](Keyboard&) { WriteScreenPng(screen, path); });
+    show.Backend().At(moment_ms * 1000,
+                      [&screen, path = paths.back()](Keyboard&) { WriteScreenPng(screen, path); });
   }
   // The run stops after every picture of the latest moment.
   show.RunGraphicsShow(*std::max_element(request.moments_ms.begin(), request.moments_ms.end()) * 1000);

@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
   }
   const kelpo::Cp437Glyphs glyphs = kelpo::LoadCp437Glyphs(kelpo::SystemFontFiles());
   std::ofstream out(target.path, std::ios::binary);
-  for (const kelpo::Glyph& glyph : glyphs) out.write(reinterpret_cast<const char*>(glyph.data()), std::ssize(glyph));
+  for (const kelpo::Glyph& glyph : glyphs)
+    out.write(reinterpret_cast<const char*>(glyph.data()), std::ssize(glyph));
   out.close();
   if (!out) {
     std::cerr << "kelpo-vga-font: cannot write " << argv[1] << '\n';

@@ -10,9 +10,8 @@ namespace kelpo {
 void HeadlessBackend::At(int64_t at_us, std::function<void(Keyboard&)> action) {
   // After every action already scheduled for the same moment, so a script
   // runs in the order it was written; never before an action that has run.
-  auto position = std::upper_bound(
-      scheduled_.begin() + static_cast<std::ptrdiff_t>(next_), scheduled_.end(), at_us,
-      [](int64_t at, const Scheduled& s) { return at < s.at_us; });
+  auto position = std::upper_bound(scheduled_.begin() + static_cast<std::ptrdiff_t>(next_), scheduled_.end(),
+                                   at_us, [](int64_t at, const Scheduled& s) { return at < s.at_us; });
   scheduled_.insert(position, Scheduled{at_us, std::move(action)});
 }
 

@@ -29,8 +29,7 @@ HalfBlockLayout LayoutFor(int terminal_columns, int terminal_rows) {
   return layout;
 }
 
-uint32_t ScaledPixel(const GraphicsScreen& screen, int x, int y, int pixel_columns,
-                     int pixel_rows) {
+uint32_t ScaledPixel(const GraphicsScreen& screen, int x, int y, int pixel_columns, int pixel_rows) {
   int x_first, x_last, y_first, y_last;
   SourceRange(x, pixel_columns, kScreenWidth, x_first, x_last);
   SourceRange(y, pixel_rows, kScreenHeight, y_first, y_last);
@@ -72,8 +71,7 @@ std::string HalfBlockPainter::Paint(const GraphicsScreen& screen, const DirtyTil
     const int lower = upper + 1;
     int y_first, y_last, unused;
     SourceRange(upper, layout_.pixel_rows, kScreenHeight, y_first, unused);
-    SourceRange(std::min(lower, layout_.pixel_rows - 1), layout_.pixel_rows, kScreenHeight,
-                unused, y_last);
+    SourceRange(std::min(lower, layout_.pixel_rows - 1), layout_.pixel_rows, kScreenHeight, unused, y_last);
     const int tile_row_first = y_first / kDirtyTile;
     const int tile_row_last = (y_last - 1) / kDirtyTile;
     int next_column = -1;  // the picture column the terminal cursor is at
@@ -91,8 +89,7 @@ std::string HalfBlockPainter::Paint(const GraphicsScreen& screen, const DirtyTil
       if (!touched && shown != kUnknown) continue;
       // Each colour as the terminal will show it, so that a change it
       // cannot show costs nothing.
-      const uint32_t top =
-          ShownColour(ScaledPixel(screen, x, upper, columns, layout_.pixel_rows), depth_);
+      const uint32_t top = ShownColour(ScaledPixel(screen, x, upper, columns, layout_.pixel_rows), depth_);
       // An odd number of picture rows leaves the last lower half black.
       const uint32_t bottom =
           lower < layout_.pixel_rows

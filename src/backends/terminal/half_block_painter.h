@@ -34,16 +34,14 @@ HalfBlockLayout LayoutFor(int terminal_columns, int terminal_rows);
 
 // The colour of terminal pixel (x, y) of a picture pixel_columns x pixel_rows:
 // the brightest screen pixel under it, as 0xRRGGBB (8 bits a level).
-uint32_t ScaledPixel(const GraphicsScreen& screen, int x, int y, int pixel_columns,
-                     int pixel_rows);
+uint32_t ScaledPixel(const GraphicsScreen& screen, int x, int y, int pixel_columns, int pixel_rows);
 
 class HalfBlockPainter {
  public:
   explicit HalfBlockPainter(const TerminalSequences& sequences = {}) : sequences_(sequences) {}
   // The terminal shows nothing of the picture: the next Paint draws it whole
   // on a terminal of this size, which the caller has cleared.
-  void Reset(int terminal_columns, int terminal_rows,
-             ColourDepth depth = ColourDepth::kTrueColour);
+  void Reset(int terminal_columns, int terminal_rows, ColourDepth depth = ColourDepth::kTrueColour);
   // The bytes for the cells that changed: those under the dirty tiles whose
   // colours differ from what the terminal shows.
   std::string Paint(const GraphicsScreen& screen, const DirtyTiles& dirty);

@@ -41,7 +41,8 @@ bool BeginsAnswerString(std::string_view input) {
   const char kind = input[1];
   const char next = input[2];
   if (kind == '_') return next == 'G';
-  if (kind == 'P') return (next >= '0' && next <= '9') || std::string_view(">!|+$=").find(next) != std::string_view::npos;
+  if (kind == 'P')
+    return (next >= '0' && next <= '9') || std::string_view(">!|+$=").find(next) != std::string_view::npos;
   if (kind == ']') return next >= '0' && next <= '9';
   return false;
 }
@@ -88,16 +89,24 @@ std::optional<uint8_t> ScanForLetter(char final) {
 // 7 and 8 are Home and End on rxvt).
 std::optional<uint8_t> ScanForTilde(int number) {
   switch (number) {
-    case 1: case 7: return scan::kHome;
+    case 1:
+    case 7: return scan::kHome;
     case 2: return scan::kInsert;
     case 3: return scan::kDelete;
-    case 4: case 8: return scan::kEnd;
+    case 4:
+    case 8: return scan::kEnd;
     case 5: return scan::kPageUp;
     case 6: return scan::kPageDown;
-    case 11: case 12: case 13: case 14: case 15:
-      return static_cast<uint8_t>(scan::kF1 + number - 11);
-    case 17: case 18: case 19: case 20: case 21:
-      return static_cast<uint8_t>(scan::kF1 + 5 + number - 17);
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: return static_cast<uint8_t>(scan::kF1 + number - 11);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21: return static_cast<uint8_t>(scan::kF1 + 5 + number - 17);
     case 23: return scan::kF11;
     case 24: return scan::kF12;
     default: return std::nullopt;
@@ -148,9 +157,9 @@ DecodedKey DecodeCsi(std::string_view input) {
     // (1 + Shift 1, Alt 2, Ctrl 4, Meta 8), which the key input tells apart
     // by whether it waits for an answer.
     const bool may_be_f3 = numbers[0] == 1 && numbers[1] >= 2 && numbers[1] <= 16;
-    DecodedKey report = may_be_f3 ? Key(length, KeyStroke::Extended(scan::kF1 + 2),
-                                        ModifiersFromParameter(numbers[1]))
-                                  : DecodedKey{Kind::kCursorReport, length, {}, {}};
+    DecodedKey report =
+        may_be_f3 ? Key(length, KeyStroke::Extended(scan::kF1 + 2), ModifiersFromParameter(numbers[1]))
+                  : DecodedKey{Kind::kCursorReport, length, {}, {}};
     report.report_row = numbers[0];
     report.report_column = numbers[1];
     return report;
@@ -216,8 +225,10 @@ DecodedKey DecodeKey(std::string_view input, bool input_paused) {
   switch (first) {
     case 0x03: return {Kind::kInterrupt, 1, {}, {}};
     case 0x1A: return {Kind::kSuspend, 1, KeyStroke::Character(0x1A), {.ctrl = true}};
-    case 0x7F: case 0x08: return Key(1, KeyStroke::Character(8));
-    case '\r': case '\n': return Key(1, KeyStroke::Character(13));
+    case 0x7F:
+    case 0x08: return Key(1, KeyStroke::Character(8));
+    case '\r':
+    case '\n': return Key(1, KeyStroke::Character(13));
     case '\t': return Key(1, KeyStroke::Character(9));
     default: break;
   }

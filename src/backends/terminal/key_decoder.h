@@ -26,11 +26,11 @@ struct HeldModifiers {
 
 struct DecodedKey {
   enum class Kind {
-    kIncomplete,  // the bytes so far begin a sequence: wait for more
-    kIgnored,     // a sequence that is no key (focus report, an unknown one)
-    kKey,         // a key press: stroke with modifiers
-    kInterrupt,   // Ctrl+C: the user breaks off the program
-    kSuspend,     // Ctrl+Z: the user puts the program aside (job control)
+    kIncomplete,    // the bytes so far begin a sequence: wait for more
+    kIgnored,       // a sequence that is no key (focus report, an unknown one)
+    kKey,           // a key press: stroke with modifiers
+    kInterrupt,     // Ctrl+C: the user breaks off the program
+    kSuspend,       // Ctrl+Z: the user puts the program aside (job control)
     kCursorReport,  // the terminal says where its cursor is
   };
   // What the bytes after these begin: a sequence too long to hold whole

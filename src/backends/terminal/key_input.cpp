@@ -43,7 +43,8 @@ void FeedKey(Keyboard& keyboard, const DecodedKey& key) {
   if (key.kind == Kind::kKey || key.kind == Kind::kSuspend) FeedStroke(keyboard, key, false);
 }
 
-KeyInput::KeyInput(int fd, InputClock clock) : clock_(clock), fd_(fd), ended_(fd < 0), from_terminal_(fd >= 0 && isatty(fd)) {}
+KeyInput::KeyInput(int fd, InputClock clock)
+    : clock_(clock), fd_(fd), ended_(fd < 0), from_terminal_(fd >= 0 && isatty(fd)) {}
 
 bool KeyInput::CursorReport(int& row, int& column) const {
   if (report_row_ == 0) return false;
@@ -99,8 +100,7 @@ void KeyInput::Deliver(Keyboard* keyboard, const DecodedKey& key) {
       }
       break;
     case Kind::kKey:
-    case Kind::kInterrupt:
-      break;
+    case Kind::kInterrupt: break;
   }
   if (keyboard != nullptr) {
     FeedKey(*keyboard, key);

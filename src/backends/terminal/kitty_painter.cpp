@@ -23,8 +23,8 @@ struct Deflater {
   Deflater() {
     // The fastest level: a picture's rows are runs of few colours, which
     // every level packs about as well.
-    ready = deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, kWindowBits, kMemoryLevel,
-                         Z_DEFAULT_STRATEGY) == Z_OK;
+    ready = deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, kWindowBits, kMemoryLevel, Z_DEFAULT_STRATEGY) ==
+            Z_OK;
   }
   ~Deflater() {
     if (ready) deflateEnd(&stream);
@@ -121,8 +121,8 @@ void KittyPainter::AppendImage(std::string& out, const std::vector<uint8_t>& pix
   }
   if (!deflater_) deflater_.reset(new Deflater);
   const std::vector<uint8_t> deflated = deflater_->Deflated(pixels);
-  const std::string payload = deflated.empty() ? Base64(pixels.data(), pixels.size())
-                                               : Base64(deflated.data(), deflated.size());
+  const std::string payload =
+      deflated.empty() ? Base64(pixels.data(), pixels.size()) : Base64(deflated.data(), deflated.size());
   // The rest of the keys go only with the first piece of the payload.
   if (!deflated.empty()) keys += ",o=z";
   for (size_t at = 0; at < payload.size(); at += kGraphicsPayloadBytes) {

@@ -62,8 +62,7 @@ class KittyPainter {
 
  private:
   // Appends the commands that send pixels (RGB, rect's size) as image_id.
-  void AppendImage(std::string& out, const std::vector<uint8_t>& pixels, const PixelRect& rect,
-                   int image_id);
+  void AppendImage(std::string& out, const std::vector<uint8_t>& pixels, const PixelRect& rect, int image_id);
 
   TerminalSequences sequences_;  // places each piece's image
   PixelPictureLayout layout_;

@@ -29,14 +29,16 @@ CellRowBand ChangedCellRows(const DirtyTiles& dirty, const PixelPictureLayout& l
   int last_tile_row = -1;
   for (int tile_row = 0; tile_row < kDirtyRows; ++tile_row) {
     for (int tile_column = 0; tile_column < kDirtyColumns; ++tile_column) {
-      if (!dirty.test(static_cast<size_t>(tile_row) * kDirtyColumns + static_cast<size_t>(tile_column))) continue;
+      if (!dirty.test(static_cast<size_t>(tile_row) * kDirtyColumns + static_cast<size_t>(tile_column)))
+        continue;
       first_tile_row = std::min(first_tile_row, tile_row);
       last_tile_row = tile_row;
       break;
     }
   }
   const int first_px = FourByThreeRowStart(first_tile_row * kDirtyTile, kGraphicsScreen) * layout.scale;
-  const int last_px = FourByThreeRowStart((last_tile_row + 1) * kDirtyTile, kGraphicsScreen) * layout.scale - 1;
+  const int last_px =
+      FourByThreeRowStart((last_tile_row + 1) * kDirtyTile, kGraphicsScreen) * layout.scale - 1;
   const int first_cell = first_px / layout.cell_height_px;
   return {first_cell, last_px / layout.cell_height_px - first_cell + 1};
 }

@@ -29,9 +29,7 @@ struct PixelPictureLayout {
   int cell_width_px = 0;
   int cell_height_px = 0;
   // The terminal rows the picture covers, the last one perhaps in part.
-  int CellRows() const {
-    return scale > 0 ? (height_px + cell_height_px - 1) / cell_height_px : 0;
-  }
+  int CellRows() const { return scale > 0 ? (height_px + cell_height_px - 1) / cell_height_px : 0; }
 };
 
 PixelPictureLayout PixelLayoutFor(int columns, int rows, int cell_width_px, int cell_height_px);
@@ -49,8 +47,7 @@ CellRowBand ChangedCellRows(const DirtyTiles& dirty, const PixelPictureLayout& l
 
 // The screen's attributes at 4:3 times scale, one byte a picture pixel,
 // for the picture's pixel rows first_row_px to first_row_px + rows_px - 1.
-std::vector<uint8_t> ScaledAttributes(const GraphicsScreen& screen, int scale, int first_row_px,
-                                      int rows_px);
+std::vector<uint8_t> ScaledAttributes(const GraphicsScreen& screen, int scale, int first_row_px, int rows_px);
 
 // Whether bytes written to the terminal on fd still wait to go out (a slow
 // serial line); a terminal that cannot say counts as keeping up.

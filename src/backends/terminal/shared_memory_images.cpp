@@ -28,14 +28,12 @@ bool WriteObject(const std::string& name, const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 std::string Base64(const uint8_t* bytes, size_t size) {
-  static constexpr char kDigits[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string out;
   out.reserve((size + 2) / 3 * 4);
   for (size_t at = 0; at < size; at += 3) {
     const size_t left = size - at;
-    const uint32_t group = uint32_t{bytes[at]} << 16 |
-                           (left > 1 ? uint32_t{bytes[at + 1]} << 8 : 0) |
+    const uint32_t group = uint32_t{bytes[at]} << 16 | (left > 1 ? uint32_t{bytes[at + 1]} << 8 : 0) |
                            (left > 2 ? uint32_t{bytes[at + 2]} : 0);
     out += kDigits[group >> 18 & 63];
     out += kDigits[group >> 12 & 63];

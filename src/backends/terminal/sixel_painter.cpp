@@ -35,13 +35,13 @@ std::string SixelPainter::Paint(const GraphicsScreen& screen, const DirtyTiles& 
   return out;
 }
 
-bool SixelPainter::PaintRect(const GraphicsScreen& screen, const unsigned char* palette,
-                             const CellRect& rect, std::string& out) const {
+bool SixelPainter::PaintRect(const GraphicsScreen& screen, const unsigned char* palette, const CellRect& rect,
+                             std::string& out) const {
   const PixelRect pixels = PixelsOf(rect, layout_);
   // A terminal may draw a picture's last sixel row whole, below its last
   // cell: that row carries the picture's own pixels there.
-  const int rows_px = std::min(layout_.height_px - pixels.y,
-                               (pixels.height + kSixelRows - 1) / kSixelRows * kSixelRows);
+  const int rows_px =
+      std::min(layout_.height_px - pixels.y, (pixels.height + kSixelRows - 1) / kSixelRows * kSixelRows);
   const std::vector<uint8_t> attributes = ScaledAttributes(screen, layout_.scale, pixels.y, rows_px);
   // The piece's pixels as registers of the colours it uses, so that only
   // those are defined and the encoder passes over no colour it lacks.
@@ -62,8 +62,7 @@ bool SixelPainter::PaintRect(const GraphicsScreen& screen, const unsigned char* 
     }
   }
   const int colours = static_cast<int>(used_palette.size() / 3);
-  out += sequences_.MoveTo(layout_.first_row + rect.first_row,
-                           layout_.first_column + rect.first_column);
+  out += sequences_.MoveTo(layout_.first_row + rect.first_row, layout_.first_column + rect.first_column);
   sixel_output_t* output = nullptr;
   sixel_dither_t* dither = nullptr;
   bool written = false;

@@ -47,7 +47,8 @@ void TakeGraphicsAnswer(std::string_view body, TerminalAnswers& answers) {
 
 std::string TerminalQuestion(bool ask_graphics) {
   std::string question = "\x1b[6n\x1b[16t";
-  if (ask_graphics) question += "\x1b_Gi=" + std::to_string(kGraphicsQueryId) + ",s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
+  if (ask_graphics)
+    question += "\x1b_Gi=" + std::to_string(kGraphicsQueryId) + ",s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
   return question + "\x1b[c";
 }
 

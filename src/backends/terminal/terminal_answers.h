@@ -30,9 +30,9 @@ std::string TerminalQuestion(bool ask_graphics);
 struct TerminalAnswers {
   bool attributes_came = false;  // the device attributes, the last answer
   bool sixel = false;
-  bool kitty_graphics = false;  // the query image loaded
+  bool kitty_graphics = false;       // the query image loaded
   bool kitty_shared_memory = false;  // the query image in shared memory loaded
-  int cell_width_px = 0;  // 0 while the terminal did not say
+  int cell_width_px = 0;             // 0 while the terminal did not say
   int cell_height_px = 0;
   // The answers to the device status question (ESC [ 5 n) so far: each
   // comes once the terminal has read what was written before it.

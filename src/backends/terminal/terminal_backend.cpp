@@ -92,7 +92,8 @@ void TerminalBackend::FindCursor() {
   // The query image in shared memory goes first: the device attributes'
   // answer must stay the last. Inside a multiplexer neither graphics query
   // goes out: it would take them for the pane's title.
-  Write((caps_.asks_graphics ? shared_memory_.Query() : std::string()) + TerminalQuestion(caps_.asks_graphics));
+  Write((caps_.asks_graphics ? shared_memory_.Query() : std::string()) +
+        TerminalQuestion(caps_.asks_graphics));
   input_.ExpectCursorReport();
   int64_t deadline_us = pacer_.WallUs() + kCursorAnswerUs;
   int row = 0, column = 0;
@@ -138,9 +139,7 @@ void TerminalBackend::Attach(Pc& pc) {
   shown_generation_ = pc.text.Generation();
 }
 
-bool TerminalBackend::NeedsSizeNotice() const {
-  return columns_ < kTextColumns || rows_ < kNoticeBelowRows;
-}
+bool TerminalBackend::NeedsSizeNotice() const { return columns_ < kTextColumns || rows_ < kNoticeBelowRows; }
 
 TextView TerminalBackend::View() const {
   if (layout_ == Layout::kInline) return {top_row_, columns_, rows_, caps_.colours};
@@ -203,8 +202,8 @@ void TerminalBackend::ShowGraphics() {
   int cell_width_px = answers.cell_width_px;
   int cell_height_px = answers.cell_height_px;
   winsize size{};
-  if (ioctl(out_fd_, TIOCGWINSZ, &size) == 0 && size.ws_xpixel > 0 && size.ws_ypixel > 0 &&
-      size.ws_col > 0 && size.ws_row > 0) {
+  if (ioctl(out_fd_, TIOCGWINSZ, &size) == 0 && size.ws_xpixel > 0 && size.ws_ypixel > 0 && size.ws_col > 0 &&
+      size.ws_row > 0) {
     cell_width_px = size.ws_xpixel / size.ws_col;
     cell_height_px = size.ws_ypixel / size.ws_row;
   }
@@ -213,7 +212,7 @@ void TerminalBackend::ShowGraphics() {
   sixel_.Reset(pixel_layout);
   kitty_.Reset(pixel_layout);
   kitty_.UseSharedMemory(answers.kitty_shared_memory ? &shared_memory_ : nullptr);
-  pixels_ = pixel_layout.scale == 0 ? Pixels::kHalfBlocks
+  pixels_ = pixel_layout.scale == 0  ? Pixels::kHalfBlocks
             : answers.kitty_graphics ? Pixels::kKitty
             : answers.sixel          ? Pixels::kSixel
                                      : Pixels::kHalfBlocks;
@@ -242,12 +241,8 @@ bool TerminalBackend::TakeResize() {
       // the rows it had are gone, and the screen is the program's.
       if (resumed) ShowFullScreen();
       break;
-    case Layout::kFull:
-      ShowFullScreen();
-      break;
-    case Layout::kGraphics:
-      ShowGraphics();
-      break;
+    case Layout::kFull: ShowFullScreen(); break;
+    case Layout::kGraphics: ShowGraphics(); break;
   }
   next_picture_wall_us_ = 0;
   return true;

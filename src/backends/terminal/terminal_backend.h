@@ -108,9 +108,9 @@ class TerminalBackend : public Backend, public KeySource, private PacedDisplay {
   bool attached_ = false;
 
   Layout layout_ = Layout::kInline;
-  int top_row_ = 1;     // terminal row of text row 1
-  int inline_row_ = 1;  // the text row the user's cursor was on
-  int first_text_row_ = 1;  // the text row on top of a full screen
+  int top_row_ = 1;            // terminal row of text row 1
+  int inline_row_ = 1;         // the text row the user's cursor was on
+  int first_text_row_ = 1;     // the text row on top of a full screen
   int first_text_column_ = 1;  // the text column on its left
   TextPainter text_painter_;
   HalfBlockPainter half_blocks_;

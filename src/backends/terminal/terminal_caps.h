@@ -29,6 +29,7 @@ struct TerminalCaps {
 // in it (TMUX, or screen's STY; null when neither is set). A TERM that no
 // installed entry describes is taken as an ANSI terminal with 16 colours, as
 // nearly every terminal in use is one.
-TerminalCaps ReadTerminalCaps(const char* term, const char* colour_term, const char* multiplexer_session = nullptr);
+TerminalCaps ReadTerminalCaps(const char* term, const char* colour_term,
+                              const char* multiplexer_session = nullptr);
 
 }  // namespace kelpo

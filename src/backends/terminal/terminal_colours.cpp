@@ -46,15 +46,14 @@ uint32_t Xterm256Rgb(int entry) {
   }
   const int cube = entry - 16;
   return static_cast<uint32_t>(kCubeLevels[cube / 36]) << 16 |
-         static_cast<uint32_t>(kCubeLevels[cube / 6 % 6]) << 8 |
-         static_cast<uint32_t>(kCubeLevels[cube % 6]);
+         static_cast<uint32_t>(kCubeLevels[cube / 6 % 6]) << 8 | static_cast<uint32_t>(kCubeLevels[cube % 6]);
 }
 
 int NearestXterm256(uint32_t rgb) {
   // The nearest cube colour is nearest channel by channel; the grey ramp is
   // looked at whole, since it lies between the cube's greys.
-  int best = 16 + 36 * NearestCubeLevel(Red(rgb)) + 6 * NearestCubeLevel(Green(rgb)) +
-             NearestCubeLevel(Blue(rgb));
+  int best =
+      16 + 36 * NearestCubeLevel(Red(rgb)) + 6 * NearestCubeLevel(Green(rgb)) + NearestCubeLevel(Blue(rgb));
   int best_distance = Distance(rgb, Xterm256Rgb(best));
   for (int entry = 232; entry <= 255; ++entry) {
     const int distance = Distance(rgb, Xterm256Rgb(entry));
@@ -100,8 +99,7 @@ std::string ColourParameters(uint32_t rgb, bool background, ColourDepth depth) {
       const int base = (ansi >= 8 ? 90 : 30) + (background ? 10 : 0);
       return std::to_string(base + (ansi & 7));
     }
-    case ColourDepth::kNone:
-      return "";
+    case ColourDepth::kNone: return "";
   }
   return "";
 }

@@ -3,7 +3,6 @@
 #include <curses.h>
 #include <term.h>
 
-
 namespace kelpo {
 
 namespace {
@@ -58,13 +57,11 @@ std::string TerminalSequences::Colour(uint32_t rgb, bool background, ColourDepth
       // Few entries describe 24-bit colour; the terminals that have it
       // take the ISO 8613-6 form.
       return "\x1b[" + ColourParameters(rgb, background, depth) + "m";
-    case ColourDepth::kXterm256:
-      return PaletteColour(NearestXterm256(rgb), background);
+    case ColourDepth::kXterm256: return PaletteColour(NearestXterm256(rgb), background);
     case ColourDepth::kAnsi16:
     case ColourDepth::kAnsi8:
       return PaletteColour(NearestAnsi(rgb, depth == ColourDepth::kAnsi8), background);
-    case ColourDepth::kNone:
-      return {};
+    case ColourDepth::kNone: return {};
   }
   return {};
 }
@@ -75,8 +72,7 @@ void AppendJoined(std::string& out, std::string_view sequence) {
   size_t tail_length = 0, head_length = 0;
   if (last_escape != std::string::npos &&
       LeadingSgr(std::string_view(out).substr(last_escape), tail_parameters, tail_length) &&
-      last_escape + tail_length == out.size() &&
-      LeadingSgr(sequence, head_parameters, head_length)) {
+      last_escape + tail_length == out.size() && LeadingSgr(sequence, head_parameters, head_length)) {
     std::string joined = "\x1b[";
     joined += Parameters(tail_parameters);
     joined += ';';

@@ -48,10 +48,9 @@ bool handlers_installed = false;
 // cannot be caught, and SIGXFSZ, which the program ignores so that an
 // oversized write fails with an error it reports. The real-time signals
 // (which end a process too) are added at run time.
-constexpr int kEndingSignals[] = {
-    SIGINT,  SIGTERM, SIGHUP,  SIGQUIT,   SIGSEGV, SIGBUS,  SIGFPE,    SIGILL,  SIGABRT,
-    SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM,   SIGXCPU, SIGVTALRM, SIGPROF, SIGSYS,  SIGTRAP,
-    SIGPOLL, SIGPWR,  SIGSTKFLT};
+constexpr int kEndingSignals[] = {SIGINT,    SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV, SIGBUS,  SIGFPE,
+                                  SIGILL,    SIGABRT, SIGPIPE, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU,
+                                  SIGVTALRM, SIGPROF, SIGSYS,  SIGTRAP, SIGPOLL, SIGPWR,  SIGSTKFLT};
 
 // Async-signal-safe from here on: write and tcsetattr only.
 void WriteSaved(std::string_view bytes) {
@@ -98,7 +97,7 @@ void OnStop(int) {
   sigprocmask(SIG_UNBLOCK, &stop, nullptr);
   raise(SIGTSTP);
   // Continued (fg).
-  struct sigaction again{};
+  struct sigaction again {};
   sigemptyset(&again.sa_mask);
   again.sa_handler = OnStop;
   sigaction(SIGTSTP, &again, nullptr);
@@ -117,7 +116,7 @@ void OnContinue(int) {
 void OnResize(int) { resized = 1; }
 
 void Install(int signal_number, void (*handler)(int)) {
-  struct sigaction action{};
+  struct sigaction action {};
   sigemptyset(&action.sa_mask);
   action.sa_handler = handler;
   sigaction(signal_number, &action, nullptr);
@@ -140,7 +139,11 @@ void InstallHandlers() {
 
 std::string TerminalRestore(const TerminalSequences& sequences) {
   std::string restore = sequences.attributes_off;
-  if (sequences.speaks_ansi) restore += "\x1b" "7\x1b[r\x1b" "8";
+  if (sequences.speaks_ansi)
+    restore +=
+        "\x1b"
+        "7\x1b[r\x1b"
+        "8";
   restore += sequences.cursor_shown + sequences.wrap_on + sequences.keypad_off;
   if (sequences.speaks_ansi) restore += "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l";
   return restore;
@@ -153,8 +156,7 @@ bool TerminalSession::Begin(int in_fd, int out_fd, const TerminalSequences& sequ
   // Keys one by one, unechoed; Ctrl+C and Ctrl+Z come in as keys, so that
   // the program ends or stops the way it chooses; output untouched but for
   // line wrap.
-  raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
-                                        ICRNL | IXON);
+  raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
   raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   raw.c_cflag |= CS8;
   raw.c_cc[VMIN] = 0;
@@ -176,9 +178,7 @@ bool TerminalSession::Begin(int in_fd, int out_fd, const TerminalSequences& sequ
 
 void TerminalSession::End() { RestoreSaved(); }
 
-void TerminalSession::InAlternateScreen(bool in_alternate) {
-  saved.alternate_screen = in_alternate ? 1 : 0;
-}
+void TerminalSession::InAlternateScreen(bool in_alternate) { saved.alternate_screen = in_alternate ? 1 : 0; }
 
 bool TerminalSession::TakeResized() {
   if (!resized) return false;

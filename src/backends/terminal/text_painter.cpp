@@ -24,8 +24,7 @@ int LastWrittenColumn(const TextScreen& text, int row) {
 
 }  // namespace
 
-std::string TextColours(const TextCell& cell, ColourDepth depth,
-                        const TerminalSequences& sequences) {
+std::string TextColours(const TextCell& cell, ColourDepth depth, const TerminalSequences& sequences) {
   const int foreground = cell.foreground & 15;
   const int background = cell.background & 7;
   std::string out = sequences.attributes_off;
@@ -48,8 +47,7 @@ std::string TextColours(const TextCell& cell, ColourDepth depth,
       AppendJoined(out, sequences.PaletteColour(kAnsiOfVga[background], true));
       break;
     }
-    case ColourDepth::kNone:
-      break;
+    case ColourDepth::kNone: break;
   }
   return out;
 }
@@ -100,8 +98,7 @@ std::string TextPainter::Paint(const TextScreen& text, const TextView& view) {
       const TextCell& cell = text.Cell(row, column);
       bool& known = known_[row - 1][column - 1];
       TextCell& shown = shown_[row - 1][column - 1];
-      const bool written_over_users =
-          row == users_row_ && users_cells_[column - 1] && column <= last_written;
+      const bool written_over_users = row == users_row_ && users_cells_[column - 1] && column <= last_written;
       if (known && shown == cell && !written_over_users) continue;
       if (row == users_row_) users_cells_[column - 1] = false;
       const int terminal_column = view.left_column + column - 1;
@@ -122,9 +119,8 @@ std::string TextPainter::Paint(const TextScreen& text, const TextView& view) {
   }
   const int cursor_row = view.top_row + text.CursorRow() - 1;
   const int cursor_column = view.left_column + text.CursorColumn() - 1;
-  const bool cursor_on_terminal = cursor_row >= view.first_terminal_row &&
-                                  cursor_row <= view.terminal_rows && cursor_column >= 1 &&
-                                  cursor_column <= view.terminal_columns;
+  const bool cursor_on_terminal = cursor_row >= view.first_terminal_row && cursor_row <= view.terminal_rows &&
+                                  cursor_column >= 1 && cursor_column <= view.terminal_columns;
   const bool cursor_visible = text.CursorVisible() && cursor_on_terminal;
   if (cursor_on_terminal) out += sequences_.MoveTo(cursor_row, cursor_column);
   if (static_cast<int>(cursor_visible) != cursor_visible_) {

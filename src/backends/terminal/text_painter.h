@@ -14,12 +14,12 @@ namespace kelpo {
 
 // Where the text screen lies on the terminal and what the terminal can do.
 struct TextView {
-  int top_row = 1;         // the terminal row (from 1) that shows text row 1
+  int top_row = 1;  // the terminal row (from 1) that shows text row 1
   int terminal_columns = 80;
   int terminal_rows = 25;
   ColourDepth colours = ColourDepth::kAnsi16;
   int first_terminal_row = 1;  // rows above it are not the text screen's
-  int left_column = 1;  // the terminal column that shows text column 1
+  int left_column = 1;         // the terminal column that shows text column 1
 };
 
 // On a terminal with fewer rows or columns than the text screen: the first
@@ -32,8 +32,7 @@ int FirstShown(int first, int cursor, int shown, int total);
 // The bytes that set one cell's colours (and blink) from normal text, e.g.
 // "\x1b[0;5;38;2;170;170;170;48;2;0;0;0m" on an ANSI terminal in 24-bit
 // colour.
-std::string TextColours(const TextCell& cell, ColourDepth depth,
-                        const TerminalSequences& sequences = {});
+std::string TextColours(const TextCell& cell, ColourDepth depth, const TerminalSequences& sequences = {});
 
 class TextPainter {
  public:

@@ -37,12 +37,12 @@ struct ExtendedKey {
   uint8_t scan;
 };
 constexpr ExtendedKey kExtendedKeys[] = {
-    {"F1", scan::kF1},         {"F2", scan::kF1 + 1},   {"F3", scan::kF1 + 2},
-    {"F4", scan::kF1 + 3},     {"F5", scan::kF1 + 4},   {"F6", scan::kF1 + 5},
-    {"F7", scan::kF1 + 6},     {"F8", scan::kF1 + 7},   {"F9", scan::kF1 + 8},
-    {"F10", scan::kF1 + 9},    {"F11", scan::kF11},     {"F12", scan::kF12},
-    {"Home", scan::kHome},     {"ArrowUp", scan::kUp},  {"PageUp", scan::kPageUp},
-    {"ArrowLeft", scan::kLeft}, {"ArrowRight", scan::kRight}, {"End", scan::kEnd},
+    {"F1", scan::kF1},          {"F2", scan::kF1 + 1},         {"F3", scan::kF1 + 2},
+    {"F4", scan::kF1 + 3},      {"F5", scan::kF1 + 4},         {"F6", scan::kF1 + 5},
+    {"F7", scan::kF1 + 6},      {"F8", scan::kF1 + 7},         {"F9", scan::kF1 + 8},
+    {"F10", scan::kF1 + 9},     {"F11", scan::kF11},           {"F12", scan::kF12},
+    {"Home", scan::kHome},      {"ArrowUp", scan::kUp},        {"PageUp", scan::kPageUp},
+    {"ArrowLeft", scan::kLeft}, {"ArrowRight", scan::kRight},  {"End", scan::kEnd},
     {"ArrowDown", scan::kDown}, {"PageDown", scan::kPageDown}, {"Delete", scan::kDelete},
 };
 
@@ -54,16 +54,11 @@ struct KeypadKey {
   char digit;
 };
 constexpr KeypadKey kKeypad[] = {
-    {"Numpad7", scan::kHome, '7'},   {"Numpad8", scan::kUp, '8'},
-    {"Numpad9", scan::kPageUp, '9'}, {"Numpad4", scan::kLeft, '4'},
-    {"Numpad5", scan::kKeypad5, '5'},  {"Numpad6", scan::kRight, '6'},
-    {"Numpad1", scan::kEnd, '1'},    {"Numpad2", scan::kDown, '2'},
-    {"Numpad3", scan::kPageDown, '3'}, {"Numpad0", scan::kInsert, '0'},
-    {"NumpadDecimal", scan::kDelete, '.'},
+    {"Numpad7", scan::kHome, '7'},   {"Numpad8", scan::kUp, '8'},           {"Numpad9", scan::kPageUp, '9'},
+    {"Numpad4", scan::kLeft, '4'},   {"Numpad5", scan::kKeypad5, '5'},      {"Numpad6", scan::kRight, '6'},
+    {"Numpad1", scan::kEnd, '1'},    {"Numpad2", scan::kDown, '2'},         {"Numpad3", scan::kPageDown, '3'},
+    {"Numpad0", scan::kInsert, '0'}, {"NumpadDecimal", scan::kDelete, '.'},
 };
-
-
-
 
 }  // namespace
 

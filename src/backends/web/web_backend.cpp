@@ -26,7 +26,9 @@ void WebBackend::WaitForInput(Pc& pc, int64_t wait_us) {
 
 void WebBackend::ModeChanged(Pc&) { mode_changed_ = true; }
 
-PixelRect WebBackend::UpdatePicture(Pc& pc) { return picture_.Update(pc, std::exchange(mode_changed_, false)); }
+PixelRect WebBackend::UpdatePicture(Pc& pc) {
+  return picture_.Update(pc, std::exchange(mode_changed_, false));
+}
 
 // The page paints the last screen once the run has come back, and keeps it;
 // there is no display to give back.

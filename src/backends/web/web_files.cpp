@@ -11,25 +11,25 @@
 #include <string>
 
 #include "pc/errors.h"
-#include "pc/open_files.h"
 #include "pc/files.h"
+#include "pc/open_files.h"
 
 extern "C" {
 // From the page's module. A file's size in bytes, or -1 when the folder has
 // no such file.
-__attribute__((import_module("env"), import_name("kelpo_file_size")))
-int32_t PageFileSize(const char* name, int32_t name_length);
+__attribute__((import_module("env"), import_name("kelpo_file_size"))) int32_t PageFileSize(
+    const char* name, int32_t name_length);
 // Copies the whole file to bytes.
-__attribute__((import_module("env"), import_name("kelpo_file_read")))
-void PageFileRead(const char* name, int32_t name_length, char* bytes);
+__attribute__((import_module("env"), import_name("kelpo_file_read"))) void PageFileRead(const char* name,
+                                                                                        int32_t name_length,
+                                                                                        char* bytes);
 // Record n of a record file: copies what is kept of it (at most length
 // bytes) and returns how many; the rest reads as zero.
-__attribute__((import_module("env"), import_name("kelpo_record_read")))
-int32_t PageRecordRead(const char* name, int32_t name_length, double n, char* bytes, int32_t length);
+__attribute__((import_module("env"), import_name("kelpo_record_read"))) int32_t PageRecordRead(
+    const char* name, int32_t name_length, double n, char* bytes, int32_t length);
 // Keeps record n whole; 0 when it is kept, else the error number.
-__attribute__((import_module("env"), import_name("kelpo_record_write")))
-int32_t PageRecordWrite(const char* name, int32_t name_length, double n, const char* bytes,
-                        int32_t length);
+__attribute__((import_module("env"), import_name("kelpo_record_write"))) int32_t PageRecordWrite(
+    const char* name, int32_t name_length, double n, const char* bytes, int32_t length);
 }
 
 namespace kelpo {
@@ -88,8 +88,8 @@ struct PageRecordFile final : RecordFile::Impl {
 
   std::string Record(int64_t n) const {
     std::string record(static_cast<size_t>(record_length), '\0');
-    PageRecordRead(name.data(), static_cast<int32_t>(name.size()), static_cast<double>(n),
-                   record.data(), record_length);
+    PageRecordRead(name.data(), static_cast<int32_t>(name.size()), static_cast<double>(n), record.data(),
+                   record_length);
     return record;
   }
 

@@ -54,7 +54,8 @@ bool DisplayEvents::ShouldPump(int64_t now_us) {
     read_us_ = now_us;
     looked_ = false;
   }
-  bool pump = woken_ || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || XEventsQueued(display, QueuedAlready) > 0;
+  bool pump =
+      woken_ || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || XEventsQueued(display, QueuedAlready) > 0;
   if (!pump && now_us - read_us_ >= kReadAtMostUs) {
     read_us_ = now_us;
     pump = now_us - pumped_us_ >= kPumpAtLeastUs || XEventsQueued(display, QueuedAfterReading) > 0;

@@ -37,16 +37,16 @@ constexpr PlaceScan kTypingScans[] = {
 
 // Keys that have no character: the function keys and the grey cursor block.
 constexpr PlaceScan kExtendedScans[] = {
-    {SDL_SCANCODE_F1, scan::kF1},          {SDL_SCANCODE_F2, scan::kF1 + 1},
-    {SDL_SCANCODE_F3, scan::kF1 + 2},      {SDL_SCANCODE_F4, scan::kF1 + 3},
-    {SDL_SCANCODE_F5, scan::kF1 + 4},      {SDL_SCANCODE_F6, scan::kF1 + 5},
-    {SDL_SCANCODE_F7, scan::kF1 + 6},      {SDL_SCANCODE_F8, scan::kF1 + 7},
-    {SDL_SCANCODE_F9, scan::kF1 + 8},      {SDL_SCANCODE_F10, scan::kF1 + 9},
-    {SDL_SCANCODE_F11, scan::kF11},        {SDL_SCANCODE_F12, scan::kF12},
-    {SDL_SCANCODE_HOME, scan::kHome},      {SDL_SCANCODE_UP, scan::kUp},
-    {SDL_SCANCODE_PAGEUP, scan::kPageUp},  {SDL_SCANCODE_LEFT, scan::kLeft},
-    {SDL_SCANCODE_RIGHT, scan::kRight},    {SDL_SCANCODE_END, scan::kEnd},
-    {SDL_SCANCODE_DOWN, scan::kDown},      {SDL_SCANCODE_PAGEDOWN, scan::kPageDown},
+    {SDL_SCANCODE_F1, scan::kF1},         {SDL_SCANCODE_F2, scan::kF1 + 1},
+    {SDL_SCANCODE_F3, scan::kF1 + 2},     {SDL_SCANCODE_F4, scan::kF1 + 3},
+    {SDL_SCANCODE_F5, scan::kF1 + 4},     {SDL_SCANCODE_F6, scan::kF1 + 5},
+    {SDL_SCANCODE_F7, scan::kF1 + 6},     {SDL_SCANCODE_F8, scan::kF1 + 7},
+    {SDL_SCANCODE_F9, scan::kF1 + 8},     {SDL_SCANCODE_F10, scan::kF1 + 9},
+    {SDL_SCANCODE_F11, scan::kF11},       {SDL_SCANCODE_F12, scan::kF12},
+    {SDL_SCANCODE_HOME, scan::kHome},     {SDL_SCANCODE_UP, scan::kUp},
+    {SDL_SCANCODE_PAGEUP, scan::kPageUp}, {SDL_SCANCODE_LEFT, scan::kLeft},
+    {SDL_SCANCODE_RIGHT, scan::kRight},   {SDL_SCANCODE_END, scan::kEnd},
+    {SDL_SCANCODE_DOWN, scan::kDown},     {SDL_SCANCODE_PAGEDOWN, scan::kPageDown},
     {SDL_SCANCODE_DELETE, scan::kDelete},
 };
 
@@ -58,16 +58,13 @@ struct KeypadKey {
   char digit;
 };
 constexpr KeypadKey kKeypad[] = {
-    {SDL_SCANCODE_KP_7, scan::kHome, '7'},   {SDL_SCANCODE_KP_8, scan::kUp, '8'},
-    {SDL_SCANCODE_KP_9, scan::kPageUp, '9'}, {SDL_SCANCODE_KP_4, scan::kLeft, '4'},
-    {SDL_SCANCODE_KP_5, scan::kKeypad5, '5'},            {SDL_SCANCODE_KP_6, scan::kRight, '6'},
-    {SDL_SCANCODE_KP_1, scan::kEnd, '1'},    {SDL_SCANCODE_KP_2, scan::kDown, '2'},
-    {SDL_SCANCODE_KP_3, scan::kPageDown, '3'}, {SDL_SCANCODE_KP_0, scan::kInsert, '0'},
+    {SDL_SCANCODE_KP_7, scan::kHome, '7'},        {SDL_SCANCODE_KP_8, scan::kUp, '8'},
+    {SDL_SCANCODE_KP_9, scan::kPageUp, '9'},      {SDL_SCANCODE_KP_4, scan::kLeft, '4'},
+    {SDL_SCANCODE_KP_5, scan::kKeypad5, '5'},     {SDL_SCANCODE_KP_6, scan::kRight, '6'},
+    {SDL_SCANCODE_KP_1, scan::kEnd, '1'},         {SDL_SCANCODE_KP_2, scan::kDown, '2'},
+    {SDL_SCANCODE_KP_3, scan::kPageDown, '3'},    {SDL_SCANCODE_KP_0, scan::kInsert, '0'},
     {SDL_SCANCODE_KP_PERIOD, scan::kDelete, '.'},
 };
-
-
-
 
 }  // namespace
 

@@ -22,7 +22,8 @@ std::optional<PixelSize> SurfaceCanvas::Prepare() {
   surface_ = SDL_GetWindowSurface(window_);
   if (surface_ == nullptr) return std::nullopt;
   if (surface_->format->BytesPerPixel != 4) {
-    own_canvas_.reset(SDL_CreateRGBSurfaceWithFormat(0, surface_->w, surface_->h, 32, SDL_PIXELFORMAT_XRGB8888));
+    own_canvas_.reset(
+        SDL_CreateRGBSurfaceWithFormat(0, surface_->w, surface_->h, 32, SDL_PIXELFORMAT_XRGB8888));
     if (!own_canvas_) return std::nullopt;
   }
   clear_window_ = DisplayBlacks();

@@ -83,8 +83,8 @@ SDL_Surface* WaylandCanvas::Make() {
   close(fd);
   for (size_t i = 0; i < buffers_.size(); ++i) {
     Buffer& b = buffers_[i];
-    b.buffer = wl_shm_pool_create_buffer(pool, static_cast<int32_t>(i * buffer_bytes), size.width, size.height,
-                                         stride, WL_SHM_FORMAT_XRGB8888);
+    b.buffer = wl_shm_pool_create_buffer(pool, static_cast<int32_t>(i * buffer_bytes), size.width,
+                                         size.height, stride, WL_SHM_FORMAT_XRGB8888);
     b.pixels = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(memory) + i * buffer_bytes);
     wl_buffer_add_listener(b.buffer, &kBufferListener, this);
   }

@@ -47,7 +47,7 @@ bool Named(const char* variable) {
 int DisplayRefreshHz() {
   SDL_DisplayMode mode;
   return SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate
-                                                                         : kDefaultRefreshHz;
+                                                                           : kDefaultRefreshHz;
 }
 
 // How long from now_us until the blinking of the text screen next changes
@@ -59,8 +59,7 @@ int64_t NextBlinkChangeUs(int64_t now_us) {
 }
 
 bool IsAltEnter(const SDL_KeyboardEvent& key) {
-  return (key.keysym.scancode == SDL_SCANCODE_RETURN ||
-          key.keysym.scancode == SDL_SCANCODE_KP_ENTER) &&
+  return (key.keysym.scancode == SDL_SCANCODE_RETURN || key.keysym.scancode == SDL_SCANCODE_KP_ENTER) &&
          (key.keysym.mod & KMOD_ALT) != 0;
 }
 
@@ -380,18 +379,13 @@ bool WindowBackend::TakeEvents(Pc& pc) {
           closed_ = true;
           look_now = true;
           break;
-        case SDL_WINDOWEVENT:
-          look_now |= TakeWindowEvent(event.window);
-          break;
+        case SDL_WINDOWEVENT: look_now |= TakeWindowEvent(event.window); break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
           if (role_ != Role::kSaver) look_now |= TakeKey(pc, event.key);
           break;
-        case SDL_SYSWMEVENT:
-          watch_.TakeSystemEvent(*event.syswm.msg);
-          break;
-        default:
-          break;
+        case SDL_SYSWMEVENT: watch_.TakeSystemEvent(*event.syswm.msg); break;
+        default: break;
       }
     }
   }
@@ -402,9 +396,7 @@ bool WindowBackend::TakeEvents(Pc& pc) {
 bool WindowBackend::TakeWindowEvent(const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_HIDDEN:
-    case SDL_WINDOWEVENT_MINIMIZED:
-      hidden_ = true;
-      return false;
+    case SDL_WINDOWEVENT_MINIMIZED: hidden_ = true; return false;
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
@@ -414,8 +406,7 @@ bool WindowBackend::TakeWindowEvent(const SDL_WindowEvent& event) {
       hidden_ = false;
       presenter_.Invalidate();
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -443,8 +434,7 @@ bool WindowBackend::TakeKey(Pc& pc, const SDL_KeyboardEvent& event) {
     locks_known_ = true;
   }
   switch (key.kind) {
-    case WindowKey::Kind::kNone:
-      break;
+    case WindowKey::Kind::kNone: break;
     case WindowKey::Kind::kModifier:
       if (down) {
         keyboard.PressModifier(key.modifier);

@@ -120,14 +120,9 @@ void WindowPresenter::ToggleFullscreen() {
       ToggleCoverScreen();
       invalid_ = true;
       return;
-    case DesktopFullscreen::kOn:
-      full = true;
-      break;
-    case DesktopFullscreen::kOff:
-      full = false;
-      break;
-    case DesktopFullscreen::kUnknown:
-      break;
+    case DesktopFullscreen::kOn: full = true; break;
+    case DesktopFullscreen::kOff: full = false; break;
+    case DesktopFullscreen::kUnknown: break;
   }
   // The window manager changed it last: SDL is told the state the window is
   // in (a request the manager has already met) before it is asked to leave

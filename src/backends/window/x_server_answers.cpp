@@ -44,7 +44,8 @@ bool XServerAnswers::HandledAll(int wait_ms) {
       return xcb_connection_has_error(connection) == 0;
     }
     const auto left_ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+            .count();
     if (left_ms <= 0) return false;
     pollfd in{ConnectionNumber(display_), POLLIN, 0};
     poll(&in, 1, static_cast<int>(left_ms));

@@ -85,7 +85,8 @@ bool XShmCanvas::Make(PixelSize size) {
   XWindowAttributes attributes;
   if (XGetWindowAttributes(display, x11->window, &attributes) == 0) return false;
   // Pixels of 32 bits in the program's own byte order, 8 bits a channel.
-  const ChannelShifts shifts{ChannelShift(attributes.visual->red_mask), ChannelShift(attributes.visual->green_mask),
+  const ChannelShifts shifts{ChannelShift(attributes.visual->red_mask),
+                             ChannelShift(attributes.visual->green_mask),
                              ChannelShift(attributes.visual->blue_mask)};
   const int host_order = SDL_BYTEORDER == SDL_BIG_ENDIAN ? MSBFirst : LSBFirst;
   if (shifts.red < 0 || shifts.green < 0 || shifts.blue < 0 || ImageByteOrder(display) != host_order ||
@@ -210,7 +211,8 @@ void XShmCanvas::Send() {
   xcb_connection_t* connection = XGetXCBConnection(display_);
   const auto gc = static_cast<xcb_gcontext_t>(XGContextFromGC(gc_));
   if (black_) {
-    const xcb_rectangle_t whole{0, 0, static_cast<uint16_t>(size_.width), static_cast<uint16_t>(size_.height)};
+    const xcb_rectangle_t whole{0, 0, static_cast<uint16_t>(size_.width),
+                                static_cast<uint16_t>(size_.height)};
     xcb_poly_fill_rectangle(connection, static_cast<xcb_drawable_t>(x_window_), gc, 1, &whole);
   }
   const auto segment = static_cast<xcb_shm_seg_t>(segment_->info.shmseg);
@@ -218,9 +220,9 @@ void XShmCanvas::Send() {
     const PixelRect& r = part.rect;
     const auto width = static_cast<uint16_t>(r.width);
     const auto height = static_cast<uint16_t>(r.height);
-    xcb_shm_put_image(connection, static_cast<xcb_drawable_t>(x_window_), gc, width, height, 0, 0, width, height,
-                      static_cast<int16_t>(r.x), static_cast<int16_t>(r.y), static_cast<uint8_t>(depth_),
-                      XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment,
+    xcb_shm_put_image(connection, static_cast<xcb_drawable_t>(x_window_), gc, width, height, 0, 0, width,
+                      height, static_cast<int16_t>(r.x), static_cast<int16_t>(r.y),
+                      static_cast<uint8_t>(depth_), XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment,
                       static_cast<uint32_t>(part.offset_pixels * sizeof(uint32_t)));
   }
   parts_.clear();

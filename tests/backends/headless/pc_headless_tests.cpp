@@ -23,7 +23,7 @@ TEST(CommandTail, SkipsLeadingBlanksAndCapitalisesOnlyAToZ) {
       {"   ", ""},
       {"  -s020 -t ", "-S020 -T "},
       {"-?", "-?"},
-      {"\tab", "\tAB"},  // only blanks are skipped
+      {"\tab", "\tAB"},            // only blanks are skipped
       {"z\x84\xe4", "Z\x84\xe4"},  // code page 437 letters stay as typed
   };
   for (const auto& [typed, read] : cases) EXPECT_EQ(HeadlessPc(typed).pc.CommandTail(), read) << typed;

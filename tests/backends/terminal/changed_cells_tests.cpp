@@ -42,10 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
         RectsCase{"RowsThatOverlapGoTogether", {"XX....", ".XX...", "..X..."}, 1, {{0, 3, 0, 3}}},
         RectsCase{"RowsSideBySideDoNot", {"XX....", "..XX.."}, 1, {{0, 1, 0, 2}, {1, 1, 2, 2}}},
         RectsCase{"AnUnchangedRowParts", {"XX", "..", "XX"}, 1, {{0, 1, 0, 2}, {2, 1, 0, 2}}},
-        RectsCase{"TwoColumnsApartStayApart",
-                  {"X....X", "X....X"},
-                  2,
-                  {{0, 2, 0, 1}, {0, 2, 5, 1}}}),
+        RectsCase{"TwoColumnsApartStayApart", {"X....X", "X....X"}, 2, {{0, 2, 0, 1}, {0, 2, 5, 1}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ChangedCells, AreTheCellsThatShowADirtyTile) {

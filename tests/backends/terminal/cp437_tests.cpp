@@ -10,10 +10,10 @@ TEST(Cp437, GlyphsOfControlCodesAndTheUpperHalf) {
     uint8_t code;
     char32_t glyph;
   };
-  for (const Case c : {Case{0x01, U'☺'}, Case{0x07, U'•'}, Case{0x0A, U'◙'}, Case{0x1B, U'←'},
-                       Case{0x1F, U'▼'}, Case{'A', U'A'}, Case{0x7F, U'⌂'}, Case{0x80, U'Ç'},
-                       Case{0xB3, U'│'}, Case{0xC9, U'╔'}, Case{0xDB, U'█'}, Case{0xE1, U'ß'},
-                       Case{0xF9, U'∙'}, Case{0xFA, U'·'}, Case{0xFE, U'■'}}) {
+  for (const Case c :
+       {Case{0x01, U'☺'}, Case{0x07, U'•'}, Case{0x0A, U'◙'}, Case{0x1B, U'←'}, Case{0x1F, U'▼'},
+        Case{'A', U'A'}, Case{0x7F, U'⌂'}, Case{0x80, U'Ç'}, Case{0xB3, U'│'}, Case{0xC9, U'╔'},
+        Case{0xDB, U'█'}, Case{0xE1, U'ß'}, Case{0xF9, U'∙'}, Case{0xFA, U'·'}, Case{0xFE, U'■'}}) {
     EXPECT_EQ(Cp437ToUnicode(c.code), c.glyph) << int(c.code);
   }
 }

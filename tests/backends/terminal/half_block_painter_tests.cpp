@@ -10,10 +10,9 @@ TEST(HalfBlockLayout, FitsTheLargest4To3PictureIntoTheTerminal) {
     int columns, rows;
     int pixel_columns, pixel_rows, first_column, cell_rows;
   };
-  for (const Case c : {Case{80, 24, 64, 48, 9, 24},    // rows limit: centred
-                       Case{80, 60, 80, 60, 1, 30},    // columns limit
-                       Case{400, 200, 400, 300, 1, 150},
-                       Case{81, 25, 66, 50, 8, 25},
+  for (const Case c : {Case{80, 24, 64, 48, 9, 24},  // rows limit: centred
+                       Case{80, 60, 80, 60, 1, 30},  // columns limit
+                       Case{400, 200, 400, 300, 1, 150}, Case{81, 25, 66, 50, 8, 25},
                        Case{81, 40, 80, 60, 1, 30}}) {  // columns limit, no multiple of 4
     const HalfBlockLayout layout = LayoutFor(c.columns, c.rows);
     EXPECT_EQ(layout.pixel_columns, c.pixel_columns) << c.columns << "x" << c.rows;

@@ -43,25 +43,18 @@ const HeldModifiers kCtrl{.ctrl = true};
 INSTANTIATE_TEST_SUITE_P(
     Sequences, KeyDecoderTable,
     testing::Values(
-        KeyCase{"letter", "a", 'a', 0, kNone},
-        KeyCase{"capital", "N", 'N', 0, kNone},
-        KeyCase{"enter_cr", "\r", 13, 0, kNone},
-        KeyCase{"enter_lf", "\n", 13, 0, kNone},
-        KeyCase{"backspace_del", "\x7f", 8, 0, kNone},
-        KeyCase{"backspace_bs", "\x08", 8, 0, kNone},
-        KeyCase{"tab", "\t", 9, 0, kNone},
-        KeyCase{"ctrl_a", "\x01", 1, 0, kCtrl},
-        KeyCase{"alt_x", "\x1bx", 'x', 0, kAlt},
-        KeyCase{"utf8_glyph", "\xc3\xa9", 0x82, 0, kNone},  // é
+        KeyCase{"letter", "a", 'a', 0, kNone}, KeyCase{"capital", "N", 'N', 0, kNone},
+        KeyCase{"enter_cr", "\r", 13, 0, kNone}, KeyCase{"enter_lf", "\n", 13, 0, kNone},
+        KeyCase{"backspace_del", "\x7f", 8, 0, kNone}, KeyCase{"backspace_bs", "\x08", 8, 0, kNone},
+        KeyCase{"tab", "\t", 9, 0, kNone}, KeyCase{"ctrl_a", "\x01", 1, 0, kCtrl},
+        KeyCase{"alt_x", "\x1bx", 'x', 0, kAlt}, KeyCase{"utf8_glyph", "\xc3\xa9", 0x82, 0, kNone},  // é
         // UTF-8 by its lead byte: 0xC2-0xDF begin two bytes, 0xE0-0xEF three.
         KeyCase{"utf8_lowest_two_byte_lead", "\xc2\xa2", 0x9B, 0, kNone},   // ¢
         KeyCase{"utf8_two_bytes_greek", "\xcf\x83", 0xE5, 0, kNone},        // σ
         KeyCase{"utf8_three_bytes_box", "\xe2\x94\x80", 0xC4, 0, kNone},    // ─
         KeyCase{"utf8_three_bytes_house", "\xe2\x8c\x82", 0x7F, 0, kNone},  // ⌂
-        KeyCase{"up", "\x1b[A", 0, scan::kUp, kNone},
-        KeyCase{"down_ss3", "\x1bOB", 0, scan::kDown, kNone},
-        KeyCase{"right", "\x1b[C", 0, scan::kRight, kNone},
-        KeyCase{"left", "\x1b[D", 0, scan::kLeft, kNone},
+        KeyCase{"up", "\x1b[A", 0, scan::kUp, kNone}, KeyCase{"down_ss3", "\x1bOB", 0, scan::kDown, kNone},
+        KeyCase{"right", "\x1b[C", 0, scan::kRight, kNone}, KeyCase{"left", "\x1b[D", 0, scan::kLeft, kNone},
         KeyCase{"home_csi_h", "\x1b[H", 0, scan::kHome, kNone},
         KeyCase{"home_tilde1", "\x1b[1~", 0, scan::kHome, kNone},
         KeyCase{"home_tilde7", "\x1b[7~", 0, scan::kHome, kNone},
@@ -75,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
         // xterm's Meta bit (8), sent where metaSendsEscape is off, is Alt.
         KeyCase{"meta_end", "\x1b[1;9F", 0, scan::kEnd, kAlt},
         KeyCase{"meta_shift_up", "\x1b[1;10A", 0, scan::kUp, HeldModifiers{.shift = true, .alt = true}},
-        KeyCase{"meta_ctrl_page_up", "\x1b[5;13~", 0, scan::kPageUp, HeldModifiers{.alt = true, .ctrl = true}},
+        KeyCase{"meta_ctrl_page_up", "\x1b[5;13~", 0, scan::kPageUp,
+                HeldModifiers{.alt = true, .ctrl = true}},
         KeyCase{"ctrl_shift_end_tilde", "\x1b[4;6~", 0, scan::kEnd,
                 HeldModifiers{.shift = true, .ctrl = true}},
         KeyCase{"insert", "\x1b[2~", 0, scan::kInsert, kNone},
@@ -88,8 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"f1_linux", "\x1b[[A", 0, scan::kF1, kNone},
         KeyCase{"f5", "\x1b[15~", 0, scan::kF1 + 4, kNone},
         KeyCase{"f6", "\x1b[17~", 0, scan::kF1 + 5, kNone},
-        KeyCase{"f10", "\x1b[21~", 0, scan::kF1 + 9, kNone},
-        KeyCase{"f11", "\x1b[23~", 0, scan::kF11, kNone},
+        KeyCase{"f10", "\x1b[21~", 0, scan::kF1 + 9, kNone}, KeyCase{"f11", "\x1b[23~", 0, scan::kF11, kNone},
         KeyCase{"f12", "\x1b[24~", 0, scan::kF12, kNone},
         // The ends of each run of function-key numbers (16, 22 and 25 name none).
         KeyCase{"f1_tilde11", "\x1b[11~", 0, scan::kF1, kNone},
@@ -121,8 +114,8 @@ TEST(KeyDecoder, SequencesThatAreNoKeyAreSwallowedWhole) {
   // lacks (U+07FF, U+0800, U+FFFD, U+1F600): nothing reaches the keyboard,
   // and the bytes after them are the next key.
   for (const std::string noise :
-       {"\x1b[I", "\x1b[?1;2c", "\x1b[99~", "\x1b[16~", "\x1b[22~", "\x1b[25~", "\x1b[0~", "\xe2\x82\xac", "\xa1", "\xc3", "\xdf\xbf", "\xe0\xa0\x80",
-        "\xef\xbf\xbd", "\xf0\x9f\x98\x80"}) {
+       {"\x1b[I", "\x1b[?1;2c", "\x1b[99~", "\x1b[16~", "\x1b[22~", "\x1b[25~", "\x1b[0~", "\xe2\x82\xac",
+        "\xa1", "\xc3", "\xdf\xbf", "\xe0\xa0\x80", "\xef\xbf\xbd", "\xf0\x9f\x98\x80"}) {
     const DecodedKey key = DecodeKey(noise + "x", false);
     EXPECT_EQ(key.kind, Kind::kIgnored) << noise.substr(1);
     EXPECT_EQ(key.length, noise.size()) << noise.substr(1);
@@ -135,9 +128,7 @@ TEST(KeyDecoder, OnlyTheFirstKeyIsTaken) {
   EXPECT_EQ(key.length, 3u);
 }
 
-TEST(KeyDecoder, CtrlCBreaksOffTheProgram) {
-  EXPECT_EQ(DecodeKey("\x03", false).kind, Kind::kInterrupt);
-}
+TEST(KeyDecoder, CtrlCBreaksOffTheProgram) { EXPECT_EQ(DecodeKey("\x03", false).kind, Kind::kInterrupt); }
 
 // A sequence's numbers (key parameters, the cursor report at start-up) stop
 // growing past any real value instead of overflowing.

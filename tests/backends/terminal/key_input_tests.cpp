@@ -67,19 +67,18 @@ TEST_P(TerminalAnswers, AreNoKeys) {
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, TerminalAnswers,
-    testing::Values(
-        AnswerCase{"cursor_report", "\x1b[12;40R"},
-        // Row 1, column 2 has the form of Shift+F3.
-        AnswerCase{"cursor_report_row_1", "\x1b[1;2R"},
-        AnswerCase{"primary_device_attributes_with_sixel", "\x1b[?62;4;6;22c"},
-        AnswerCase{"secondary_device_attributes", "\x1b[>41;379;0c"},
-        AnswerCase{"cell_size_in_pixels", "\x1b[6;20;10t"},
-        AnswerCase{"kitty_graphics_reply", "\x1b_Gi=31;OK\x1b\\"},
-        AnswerCase{"kitty_graphics_error", "\x1b_Gi=31;EINVAL:Zero width/height not allowed\x1b\\"},
-        AnswerCase{"terminal_version", "\x1bP>|XTerm(379)\x1b\\"},
-        AnswerCase{"colour_query_with_bel", "\x1b]11;rgb:0000/0000/0000\x07"},
-        AnswerCase{"answer_longer_than_any_key",
-                   "\x1b[?" + std::string(500, '1') + "c"}),
+    testing::Values(AnswerCase{"cursor_report", "\x1b[12;40R"},
+                    // Row 1, column 2 has the form of Shift+F3.
+                    AnswerCase{"cursor_report_row_1", "\x1b[1;2R"},
+                    AnswerCase{"primary_device_attributes_with_sixel", "\x1b[?62;4;6;22c"},
+                    AnswerCase{"secondary_device_attributes", "\x1b[>41;379;0c"},
+                    AnswerCase{"cell_size_in_pixels", "\x1b[6;20;10t"},
+                    AnswerCase{"kitty_graphics_reply", "\x1b_Gi=31;OK\x1b\\"},
+                    AnswerCase{"kitty_graphics_error",
+                               "\x1b_Gi=31;EINVAL:Zero width/height not allowed\x1b\\"},
+                    AnswerCase{"terminal_version", "\x1bP>|XTerm(379)\x1b\\"},
+                    AnswerCase{"colour_query_with_bel", "\x1b]11;rgb:0000/0000/0000\x07"},
+                    AnswerCase{"answer_longer_than_any_key", "\x1b[?" + std::string(500, '1') + "c"}),
     [](const testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
 
 // The late answer of a slow link comes after the wait for it has ended:

@@ -71,12 +71,15 @@ Keys ReadKeys(const std::string& text) {
 // the painter's bytes: what each pixel shows, 0xRRGGBB, or ~0 for nothing.
 struct Terminal {
   Terminal(int columns_, int rows_, int cell_width_px_, int cell_height_px_)
-      : columns(columns_), rows(rows_), cell_width_px(cell_width_px_), cell_height_px(cell_height_px_),
+      : columns(columns_),
+        rows(rows_),
+        cell_width_px(cell_width_px_),
+        cell_height_px(cell_height_px_),
         pixels(static_cast<size_t>(columns * cell_width_px) * rows * cell_height_px, ~uint32_t{0}) {}
   int columns, rows, cell_width_px, cell_height_px;
   std::vector<uint32_t> pixels;
-  std::map<int, int> placed;  // image id: how often sent
-  std::set<int> deleted;      // image ids deleted with their data
+  std::map<int, int> placed;   // image id: how often sent
+  std::set<int> deleted;       // image ids deleted with their data
   int from_shared_memory = 0;  // images read from shared memory
   // Where each image held is shown: an image sent again under its id, or
   // deleted, takes its placement with it.
@@ -97,9 +100,7 @@ struct Terminal {
     areas.erase(area);
   }
 
-  uint32_t At(int x, int y) const {
-    return pixels[static_cast<size_t>(y) * columns * cell_width_px + x];
-  }
+  uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * columns * cell_width_px + x]; }
 
   // Reads the stream, expecting only cursor moves and whole commands.
   void Show(const std::string& stream) {
@@ -179,7 +180,8 @@ struct Terminal {
     EXPECT_EQ(keys.at("C"), "1");
     const int width = std::stoi(keys.at("s"));
     const int height = std::stoi(keys.at("v"));
-    std::vector<uint8_t> rgb = in_base64 ? FromBase64(payload) : std::vector<uint8_t>(payload.begin(), payload.end());
+    std::vector<uint8_t> rgb =
+        in_base64 ? FromBase64(payload) : std::vector<uint8_t>(payload.begin(), payload.end());
     if (keys.contains("o")) {
       EXPECT_EQ(keys.at("o"), "z");
       std::vector<uint8_t> inflated(static_cast<size_t>(width) * height * 3);
@@ -208,14 +210,14 @@ struct Terminal {
 };
 
 // How many pixels of the picture differ from the screen at 4:3 times scale.
-int WrongPixels(const Terminal& terminal, const PixelPictureLayout& layout,
-                const GraphicsScreen& screen) {
+int WrongPixels(const Terminal& terminal, const PixelPictureLayout& layout, const GraphicsScreen& screen) {
   const int left = (layout.first_column - 1) * layout.cell_width_px;
   const int top = (layout.first_row - 1) * layout.cell_height_px;
   int wrong = 0;
   for (int y = 0; y < layout.height_px; ++y) {
     for (int x = 0; x < layout.width_px; ++x) {
-      const uint8_t attribute = screen.Pixel(x / layout.scale, ScreenRowAt(y / layout.scale, kGraphicsScreen));
+      const uint8_t attribute =
+          screen.Pixel(x / layout.scale, ScreenRowAt(y / layout.scale, kGraphicsScreen));
       wrong += terminal.At(left + x, top + y) != PaletteRgb(screen.Colours()[attribute]);
     }
   }
@@ -291,7 +293,8 @@ std::vector<size_t> FirstTransmissionPieces(const std::string& stream) {
 // one piece) until its payload is that long; then the picture's pieces must
 // end its transmission and show it whole.
 TEST(KittyPainter, TheLastPieceEndsThePictureAtEitherSideOfAPiecesEdge) {
-  std::set<size_t> payload_sizes = {kGraphicsPayloadBytes - 4, kGraphicsPayloadBytes, kGraphicsPayloadBytes + 4};
+  std::set<size_t> payload_sizes = {kGraphicsPayloadBytes - 4, kGraphicsPayloadBytes,
+                                    kGraphicsPayloadBytes + 4};
   const PixelPictureLayout layout = PixelLayoutFor(20, 9, 16, 32);
   ASSERT_EQ(layout.scale, 1);
   const int image_width_px = 8 * 16;
@@ -312,7 +315,8 @@ TEST(KittyPainter, TheLastPieceEndsThePictureAtEitherSideOfAPiecesEdge) {
     terminal.Show(stream);
     EXPECT_EQ(WrongPixels(terminal, painter.Layout(), screen), 0) << total;
   }
-  EXPECT_TRUE(payload_sizes.empty()) << "no screen found with a payload of " << *payload_sizes.begin() << " bytes";
+  EXPECT_TRUE(payload_sizes.empty()) << "no screen found with a payload of " << *payload_sizes.begin()
+                                     << " bytes";
 }
 
 TEST(KittyPainter, AChangeInAFewCellsSendsOnlyThePiecesThatShowThem) {
@@ -395,7 +399,8 @@ TEST_P(KittyPainterFrames, FrameAfterFrameOfTheShowTheTerminalShowsTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cells, KittyPainterFrames,
-                         ::testing::Values(CellSize{"TenByTwenty", 10, 20}, CellSize{"NineByNineteen", 9, 19}),
+                         ::testing::Values(CellSize{"TenByTwenty", 10, 20},
+                                           CellSize{"NineByNineteen", 9, 19}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The objects of this process's names left in shared memory.

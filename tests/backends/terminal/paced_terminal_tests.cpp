@@ -113,7 +113,8 @@ void ExpectWholeSleepsAtMostOneAFrame(int64_t frame_us) {
   int64_t last_program_us = INT64_MIN / 2;
   for (const Sleep& sleep : line.sleeps) {
     EXPECT_EQ(sleep.wall_us, sleep.program_us) << "a sleep cut short";
-    EXPECT_GE(sleep.program_us - last_program_us, frame_us) << "two sleeps in one frame at " << sleep.program_us;
+    EXPECT_GE(sleep.program_us - last_program_us, frame_us)
+        << "two sleeps in one frame at " << sleep.program_us;
     last_program_us = sleep.program_us;
   }
 }
@@ -176,7 +177,8 @@ class StopAt : public Backend {
 TEST(PacedTerminal, SleepsAtMostOnceAFrameUntilTheFrameAndDrawsWhatTheShowDraws) {
   TestTerminal terminal;
   StartLine(terminal.Slave(), 8 * kSecondUs);
-  std::unique_ptr<TerminalBackend> backend = TerminalBackend::Open(terminal.Slave(), terminal.Slave(), -1, kFakeClock);
+  std::unique_ptr<TerminalBackend> backend =
+      TerminalBackend::Open(terminal.Slave(), terminal.Slave(), -1, kFakeClock);
   ASSERT_NE(backend, nullptr);
   Pc pc{*backend, Clock{}, Files{"."}, ""};
   RunShow(pc, StartGraphicsShow);
@@ -206,7 +208,8 @@ TEST(PacedTerminal, SleepsAtMostOnceAFrameUntilTheFrameAndDrawsWhatTheShowDraws)
 TEST(PacedTerminal, TheTextShowSleepsAtMostThirtyTimesASecondAndShowsWhatTheShowDraws) {
   TestTerminal terminal;
   StartLine(terminal.Slave(), 6 * kSecondUs);
-  std::unique_ptr<TerminalBackend> backend = TerminalBackend::Open(terminal.Slave(), terminal.Slave(), -1, kFakeClock);
+  std::unique_ptr<TerminalBackend> backend =
+      TerminalBackend::Open(terminal.Slave(), terminal.Slave(), -1, kFakeClock);
   ASSERT_NE(backend, nullptr);
   Pc pc{*backend, Clock{}, Files{"."}, ""};
   RunShow(pc, RunTextShow);
@@ -240,7 +243,8 @@ TEST_P(PacedTerminalEnd, EndTypedDuringASleepEndsTheShowWithinAFrame) {
   StartLine(terminal.Slave(), 30 * kSecondUs);
   line.end_at_wall_us = GetParam().end_at_wall_us;
   line.type_end = [&terminal] { terminal.Type("\x1b[F"); };
-  std::unique_ptr<TerminalBackend> backend = TerminalBackend::Open(terminal.Slave(), terminal.Slave(), -1, kFakeClock);
+  std::unique_ptr<TerminalBackend> backend =
+      TerminalBackend::Open(terminal.Slave(), terminal.Slave(), -1, kFakeClock);
   ASSERT_NE(backend, nullptr);
   Pc pc{*backend, Clock{}, Files{"."}, ""};
   const int64_t ended_at_wall_us = RunShow(pc, StartGraphicsShow);

@@ -93,8 +93,7 @@ TEST(PlainTextRows, RowsUpToTheLastWrittenOneWithoutTrailingBlanks) {
   text.PutText("Unknown command   ");
   text.MoveCursor(4, 80);
   text.PutText("\xCD");
-  EXPECT_EQ(PlainTextRows(text),
-            "\n Unknown command\n\n" + std::string(79, ' ') + "\xe2\x95\x90\n");
+  EXPECT_EQ(PlainTextRows(text), "\n Unknown command\n\n" + std::string(79, ' ') + "\xe2\x95\x90\n");
   EXPECT_EQ(PlainTextRows(TextScreen()), "");
 }
 

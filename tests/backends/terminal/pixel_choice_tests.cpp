@@ -106,7 +106,8 @@ TEST(PixelChoice, KittyGraphicsWhereTheyWorkElseSixelElseHalfBlocks) {
       {"both: kitty graphics", "\x1b[1;1R\x1b_Gi=4000;OK\x1b\\\x1b[?62;4c", true, Drawn::kKittyGraphics},
       {"kitty graphics alone", "\x1b[1;1R\x1b_Gi=4000;OK\x1b\\\x1b[?62;c", true, Drawn::kKittyGraphics},
       {"sixel alone", "\x1b[1;1R\x1b[?63;4c", true, Drawn::kSixel},
-      {"the query image not loaded", "\x1b[1;1R\x1b_Gi=4000;EINVAL:bad\x1b\\\x1b[?62;4c", true, Drawn::kSixel},
+      {"the query image not loaded", "\x1b[1;1R\x1b_Gi=4000;EINVAL:bad\x1b\\\x1b[?62;4c", true,
+       Drawn::kSixel},
       {"no cell size", "\x1b[1;1R\x1b_Gi=4000;OK\x1b\\\x1b[?62;4c", false, Drawn::kHalfBlocks},
       {"neither", "\x1b[1;1R\x1b[?62;22c", true, Drawn::kHalfBlocks},
   };

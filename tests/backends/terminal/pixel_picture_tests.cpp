@@ -13,14 +13,13 @@ TEST(PixelPictureLayout, TakesTheLargestWholeScaleAboveTheLastRowCentredOnCells)
     int columns, rows, cell_width_px, cell_height_px;
     int scale, first_row, first_column;
   };
-  for (const Case c : {Case{80, 25, 10, 20, 2, 1, 9},     // 800x480 above the last row
-                       Case{80, 24, 10, 20, 1, 6, 25},    // 460 rows left: 320x240
-                       Case{100, 40, 6, 13, 1, 11, 24},   // 600x507: 640 is too wide
-                       Case{200, 60, 10, 20, 4, 6, 37},
-                       Case{80, 25, 0, 0, 0, 1, 1},       // the terminal did not say
-                       Case{30, 25, 10, 20, 0, 1, 1}}) {  // 300 pixels wide
-    const PixelPictureLayout layout =
-        PixelLayoutFor(c.columns, c.rows, c.cell_width_px, c.cell_height_px);
+  for (const Case c :
+       {Case{80, 25, 10, 20, 2, 1, 9},                                 // 800x480 above the last row
+        Case{80, 24, 10, 20, 1, 6, 25},                                // 460 rows left: 320x240
+        Case{100, 40, 6, 13, 1, 11, 24},                               // 600x507: 640 is too wide
+        Case{200, 60, 10, 20, 4, 6, 37}, Case{80, 25, 0, 0, 0, 1, 1},  // the terminal did not say
+        Case{30, 25, 10, 20, 0, 1, 1}}) {                              // 300 pixels wide
+    const PixelPictureLayout layout = PixelLayoutFor(c.columns, c.rows, c.cell_width_px, c.cell_height_px);
     const std::string name = std::to_string(c.columns) + "x" + std::to_string(c.rows);
     EXPECT_EQ(layout.scale, c.scale) << name;
     EXPECT_EQ(layout.first_row, c.first_row) << name;
@@ -31,7 +30,6 @@ TEST(PixelPictureLayout, TakesTheLargestWholeScaleAboveTheLastRowCentredOnCells)
     }
   }
 }
-
 
 TEST(ChangedCellRows, AreTheWholeCellRowsThatShowTheDirtyScreenRows) {
   // Twice 320x240 in cells 20 pixels high: 24 cell rows, screen row y on

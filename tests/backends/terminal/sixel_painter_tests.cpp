@@ -154,7 +154,10 @@ struct SixelTerminal {
   static constexpr Rgb6 kNothing{255, 255, 255};
   static constexpr Rgb6 kBackground{254, 254, 254};
   SixelTerminal(int columns_, int rows_, int cell_width_px_, int cell_height_px_)
-      : columns(columns_), rows(rows_), cell_width_px(cell_width_px_), cell_height_px(cell_height_px_),
+      : columns(columns_),
+        rows(rows_),
+        cell_width_px(cell_width_px_),
+        cell_height_px(cell_height_px_),
         pixels(static_cast<size_t>(columns * cell_width_px) * rows * cell_height_px, kNothing) {}
   int columns, rows, cell_width_px, cell_height_px;
   std::vector<Rgb6> pixels;
@@ -197,7 +200,8 @@ struct SixelTerminal {
     int wrong = 0;
     for (int y = 0; y < layout.height_px; ++y) {
       for (int x = 0; x < layout.width_px; ++x) {
-        const uint8_t attribute = screen.Pixel(x / layout.scale, ScreenRowAt(y / layout.scale, kGraphicsScreen));
+        const uint8_t attribute =
+            screen.Pixel(x / layout.scale, ScreenRowAt(y / layout.scale, kGraphicsScreen));
         wrong += pixels[static_cast<size_t>(top + y) * columns * cell_width_px + left + x] !=
                  screen.Colours()[attribute];
       }
@@ -258,7 +262,8 @@ TEST_P(SixelPainterFrames, FrameAfterFrameOfTheShowTheTerminalShowsTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cells, SixelPainterFrames,
-                         ::testing::Values(CellSize{"TenByTwenty", 10, 20}, CellSize{"NineByNineteen", 9, 19}),
+                         ::testing::Values(CellSize{"TenByTwenty", 10, 20},
+                                           CellSize{"NineByNineteen", 9, 19}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

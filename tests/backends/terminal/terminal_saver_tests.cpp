@@ -32,7 +32,8 @@ struct SaverRun {
 
   SaverRun() : SaverRun(std::make_unique<TypingTerminal>()) {}
   explicit SaverRun(std::unique_ptr<TypingTerminal> typing)
-      : terminal(typing.get()), saver(std::make_unique<TerminalSaver>(std::move(typing))),
+      : terminal(typing.get()),
+        saver(std::make_unique<TerminalSaver>(std::move(typing))),
         pc(*saver, Clock(), Files("."), "") {
     pc.keyboard.EndKeyTrap([this] { end_report_ran = true; });
   }

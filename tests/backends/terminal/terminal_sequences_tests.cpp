@@ -44,23 +44,22 @@ TEST_P(EntrySequences, AreTheEntrysOwnBytes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, EntrySequences,
-    testing::Values(
-        EntryCase{"xterm-256color", "\x1b[3;7H", "\x1b[H\x1b[2J", "\x1b(B\x1b[m", "\x1b[?25l",
-                  "\x1b[?12l\x1b[?25h", "\x1b(B\x1b[0;5;38;5;227;48;5;19m"},
-        // Its padding ($<5>, $<50>) is left out; it has no cursor hiding,
-        // which VT100 emulators take in the ANSI form.
-        EntryCase{"vt100", "\x1b[3;7H", "\x1b[H\x1b[J", "\x1b[m\x0f", "\x1b[?25l", "\x1b[?25h",
-                  "\x1b[m\x0f\x1b[5m"},
-        EntryCase{"linux", "\x1b[3;7H", "\x1b[H\x1b[J", "\x1b[m\x0f", "\x1b[?25l\x1b[?1c",
-                  "\x1b[?25h\x1b[?0c", "\x1b[m\x0f\x1b[5;1;33;44m"},
-        EntryCase{"screen", "\x1b[3;7H", "\x1b[H\x1b[J", "\x1b[m\x0f", "\x1b[?25l",
-                  "\x1b[34h\x1b[?25h", "\x1b[m\x0f\x1b[5;1;33;44m"},
-        EntryCase{"tmux-256color", "\x1b[3;7H", "\x1b[H\x1b[J", "\x1b[m\x0f", "\x1b[?25l",
-                  "\x1b[34h\x1b[?25h", "\x1b[m\x0f\x1b[5;38;5;227;48;5;19m"},
-        // Terminals of another family: row and column as characters from
-        // the blank on, and nothing ANSI for what they cannot do.
-        EntryCase{"vt52", "\x1bY\"&", "\x1bH\x1bJ", "", "", "", ""},
-        EntryCase{"adm3a", "\x1b=\"&", "\x1a", "", "", "", ""}),
+    testing::Values(EntryCase{"xterm-256color", "\x1b[3;7H", "\x1b[H\x1b[2J", "\x1b(B\x1b[m", "\x1b[?25l",
+                              "\x1b[?12l\x1b[?25h", "\x1b(B\x1b[0;5;38;5;227;48;5;19m"},
+                    // Its padding ($<5>, $<50>) is left out; it has no cursor hiding,
+                    // which VT100 emulators take in the ANSI form.
+                    EntryCase{"vt100", "\x1b[3;7H", "\x1b[H\x1b[J", "\x1b[m\x0f", "\x1b[?25l", "\x1b[?25h",
+                              "\x1b[m\x0f\x1b[5m"},
+                    EntryCase{"linux", "\x1b[3;7H", "\x1b[H\x1b[J", "\x1b[m\x0f", "\x1b[?25l\x1b[?1c",
+                              "\x1b[?25h\x1b[?0c", "\x1b[m\x0f\x1b[5;1;33;44m"},
+                    EntryCase{"screen", "\x1b[3;7H", "\x1b[H\x1b[J", "\x1b[m\x0f", "\x1b[?25l",
+                              "\x1b[34h\x1b[?25h", "\x1b[m\x0f\x1b[5;1;33;44m"},
+                    EntryCase{"tmux-256color", "\x1b[3;7H", "\x1b[H\x1b[J", "\x1b[m\x0f", "\x1b[?25l",
+                              "\x1b[34h\x1b[?25h", "\x1b[m\x0f\x1b[5;38;5;227;48;5;19m"},
+                    // Terminals of another family: row and column as characters from
+                    // the blank on, and nothing ANSI for what they cannot do.
+                    EntryCase{"vt52", "\x1bY\"&", "\x1bH\x1bJ", "", "", "", ""},
+                    EntryCase{"adm3a", "\x1b=\"&", "\x1a", "", "", "", ""}),
     [](const testing::TestParamInfo<EntryCase>& info) {
       std::string name = info.param.term;
       for (char& c : name) {
@@ -124,16 +123,15 @@ TEST_P(SgrJoining, JoinsOnlyTwoRenditionSequences) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SgrJoining,
-    testing::Values(
-        JoinCase{"two", "\x1b[0m", "\x1b[33m", "\x1b[0;33m"},
-        JoinCase{"an_empty_list_is_zero", "\x1b(B\x1b[m", "\x1b[5m", "\x1b(B\x1b[0;5m"},
-        JoinCase{"the_rest_of_the_sequence_follows", "\x1b[0m", "\x1b[38;5;1m\x1b[?25l",
-                 "\x1b[0;38;5;1m\x1b[?25l"},
-        JoinCase{"a_glyph_m_after_one", "\x1b[33mm", "\x1b[44m", "\x1b[33mm\x1b[44m"},
-        JoinCase{"a_cursor_move", "\x1b[1;1H", "\x1b[44m", "\x1b[1;1H\x1b[44m"},
-        JoinCase{"a_shift_in_after_one", "\x1b[m\x0f", "\x1b[5m", "\x1b[m\x0f\x1b[5m"},
-        JoinCase{"no_rendition_after", "\x1b[0m", "\x1b[?25l", "\x1b[0m\x1b[?25l"},
-        JoinCase{"nothing_before", "", "\x1b[5m", "\x1b[5m"}),
+    testing::Values(JoinCase{"two", "\x1b[0m", "\x1b[33m", "\x1b[0;33m"},
+                    JoinCase{"an_empty_list_is_zero", "\x1b(B\x1b[m", "\x1b[5m", "\x1b(B\x1b[0;5m"},
+                    JoinCase{"the_rest_of_the_sequence_follows", "\x1b[0m", "\x1b[38;5;1m\x1b[?25l",
+                             "\x1b[0;38;5;1m\x1b[?25l"},
+                    JoinCase{"a_glyph_m_after_one", "\x1b[33mm", "\x1b[44m", "\x1b[33mm\x1b[44m"},
+                    JoinCase{"a_cursor_move", "\x1b[1;1H", "\x1b[44m", "\x1b[1;1H\x1b[44m"},
+                    JoinCase{"a_shift_in_after_one", "\x1b[m\x0f", "\x1b[5m", "\x1b[m\x0f\x1b[5m"},
+                    JoinCase{"no_rendition_after", "\x1b[0m", "\x1b[?25l", "\x1b[0m\x1b[?25l"},
+                    JoinCase{"nothing_before", "", "\x1b[5m", "\x1b[5m"}),
     [](const testing::TestParamInfo<JoinCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

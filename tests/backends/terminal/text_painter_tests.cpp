@@ -116,12 +116,12 @@ TEST(TextPainter, WhatIsShownFollowsTheCursor) {
   struct Case {
     int first, cursor, shown, total, expected;
   };
-  for (const Case c : {Case{1, 25, 24, 25, 2},    // the prompt row comes into view
-                       Case{1, 13, 24, 25, 1},    // a cursor in view moves nothing
-                       Case{1, 73, 40, 80, 34},   // sideways, to the cursor
-                       Case{34, 60, 40, 80, 34},  // and stays while it is in view
-                       Case{34, 5, 40, 80, 5},    // back to the left
-                       Case{41, 80, 40, 80, 41},  // never beyond the last column
+  for (const Case c : {Case{1, 25, 24, 25, 2},      // the prompt row comes into view
+                       Case{1, 13, 24, 25, 1},      // a cursor in view moves nothing
+                       Case{1, 73, 40, 80, 34},     // sideways, to the cursor
+                       Case{34, 60, 40, 80, 34},    // and stays while it is in view
+                       Case{34, 5, 40, 80, 5},      // back to the left
+                       Case{41, 80, 40, 80, 41},    // never beyond the last column
                        Case{30, 70, 80, 80, 1}}) {  // a terminal wide enough shows all
     EXPECT_EQ(FirstShown(c.first, c.cursor, c.shown, c.total), c.expected)
         << c.first << " " << c.cursor << " " << c.shown << "/" << c.total;

@@ -42,16 +42,12 @@ INSTANTIATE_TEST_SUITE_P(
         StrokeCase{"Digit", "Digit1", 0, {'1', 2, false}},
         StrokeCase{"ShiftedDigit", "Digit2", kShift, {'@', 3, false}},
         StrokeCase{"ShiftedSign", "Slash", kShift, {'?', 53, false}},
-        StrokeCase{"Quote", "Quote", 0, {'\'', 40, false}},
-        StrokeCase{"Space", "Space", 0, {' ', 57, false}},
-        StrokeCase{"Enter", "Enter", 0, {13, 28, false}},
-        StrokeCase{"Escape", "Escape", 0, {27, 1, false}},
+        StrokeCase{"Quote", "Quote", 0, {'\'', 40, false}}, StrokeCase{"Space", "Space", 0, {' ', 57, false}},
+        StrokeCase{"Enter", "Enter", 0, {13, 28, false}}, StrokeCase{"Escape", "Escape", 0, {27, 1, false}},
         StrokeCase{"Backspace", "Backspace", 0, {8, 14, false}},
         StrokeCase{"KeypadEnter", "NumpadEnter", 0, {13, 28, false}},
-        StrokeCase{"F1", "F1", 0, {0, 59, true}},
-        StrokeCase{"F12", "F12", 0, {0, 134, true}},
-        StrokeCase{"CursorEnd", "End", 0, {0, 79, true}},
-        StrokeCase{"ArrowUp", "ArrowUp", 0, {0, 72, true}},
+        StrokeCase{"F1", "F1", 0, {0, 59, true}}, StrokeCase{"F12", "F12", 0, {0, 134, true}},
+        StrokeCase{"CursorEnd", "End", 0, {0, 79, true}}, StrokeCase{"ArrowUp", "ArrowUp", 0, {0, 72, true}},
         StrokeCase{"Delete", "Delete", 0, {0, 83, true}},
         // The keypad's End has End's scan code but is not the cursor block's.
         StrokeCase{"KeypadEnd", "Numpad1", 0, {0, 79, false}},
@@ -84,20 +80,19 @@ TEST_P(DomStateKeyTest, ChangesTheStateByteOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, DomStateKeyTest,
-    testing::Values(
-        StateCase{"LeftShift", "ShiftLeft", Kind::kModifier, Modifier::kLeftShift, {}},
-        StateCase{"RightShift", "ShiftRight", Kind::kModifier, Modifier::kRightShift, {}},
-        StateCase{"RightCtrl", "ControlRight", Kind::kModifier, Modifier::kCtrl, {}},
-        StateCase{"RightAlt", "AltRight", Kind::kModifier, Modifier::kAlt, {}},
-        StateCase{"CapsLock", "CapsLock", Kind::kLock, {}, Lock::kCapsLock},
-        StateCase{"NumLock", "NumLock", Kind::kLock, {}, Lock::kNumLock},
-        StateCase{"ScrollLock", "ScrollLock", Kind::kLock, {}, Lock::kScrollLock},
-        StateCase{"Insert", "Insert", Kind::kLock, {}, Lock::kInsert},
-        StateCase{"KeypadZeroIsInsert", "Numpad0", Kind::kLock, {}, Lock::kInsert},
-        // Keys the PC keyboard does not have give nothing.
-        StateCase{"KeypadFiveWithoutNumLock", "Numpad5", Kind::kNone, {}, {}},
-        StateCase{"MetaKey", "MetaLeft", Kind::kNone, {}, {}},
-        StateCase{"UnknownPlace", "IntlRo", Kind::kNone, {}, {}}),
+    testing::Values(StateCase{"LeftShift", "ShiftLeft", Kind::kModifier, Modifier::kLeftShift, {}},
+                    StateCase{"RightShift", "ShiftRight", Kind::kModifier, Modifier::kRightShift, {}},
+                    StateCase{"RightCtrl", "ControlRight", Kind::kModifier, Modifier::kCtrl, {}},
+                    StateCase{"RightAlt", "AltRight", Kind::kModifier, Modifier::kAlt, {}},
+                    StateCase{"CapsLock", "CapsLock", Kind::kLock, {}, Lock::kCapsLock},
+                    StateCase{"NumLock", "NumLock", Kind::kLock, {}, Lock::kNumLock},
+                    StateCase{"ScrollLock", "ScrollLock", Kind::kLock, {}, Lock::kScrollLock},
+                    StateCase{"Insert", "Insert", Kind::kLock, {}, Lock::kInsert},
+                    StateCase{"KeypadZeroIsInsert", "Numpad0", Kind::kLock, {}, Lock::kInsert},
+                    // Keys the PC keyboard does not have give nothing.
+                    StateCase{"KeypadFiveWithoutNumLock", "Numpad5", Kind::kNone, {}, {}},
+                    StateCase{"MetaKey", "MetaLeft", Kind::kNone, {}, {}},
+                    StateCase{"UnknownPlace", "IntlRo", Kind::kNone, {}, {}}),
     [](const testing::TestParamInfo<StateCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

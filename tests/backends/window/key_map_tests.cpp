@@ -63,8 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
         StrokeCase{"KeypadEnd", SDL_SCANCODE_KP_1, SDLK_KP_1, 0, {0, 79, false}},
         StrokeCase{"KeypadDigitUnderNumLock", SDL_SCANCODE_KP_1, SDLK_KP_1, kNum, {'1', 79, false}},
         StrokeCase{"ShiftTurnsKeypadToDigits", SDL_SCANCODE_KP_8, SDLK_KP_8, kShift, {'8', 72, false}},
-        StrokeCase{"ShiftUnderNumLockGivesCursorKey", SDL_SCANCODE_KP_8, SDLK_KP_8, kShift | kNum,
-                   {0, 72, false}}),
+        StrokeCase{
+            "ShiftUnderNumLockGivesCursorKey", SDL_SCANCODE_KP_8, SDLK_KP_8, kShift | kNum, {0, 72, false}}),
     [](const testing::TestParamInfo<StrokeCase>& info) { return std::string(info.param.name); });
 
 struct StateCase {
@@ -90,16 +90,15 @@ TEST_P(StateKeyTest, ChangesTheStateByteOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, StateKeyTest,
-    testing::Values(
-        StateCase{"LeftShift", SDL_SCANCODE_LSHIFT, Kind::kModifier, Modifier::kLeftShift, {}},
-        StateCase{"RightShift", SDL_SCANCODE_RSHIFT, Kind::kModifier, Modifier::kRightShift, {}},
-        StateCase{"RightCtrl", SDL_SCANCODE_RCTRL, Kind::kModifier, Modifier::kCtrl, {}},
-        StateCase{"AltGr", SDL_SCANCODE_RALT, Kind::kModifier, Modifier::kAlt, {}},
-        StateCase{"CapsLock", SDL_SCANCODE_CAPSLOCK, Kind::kLock, {}, Lock::kCapsLock},
-        StateCase{"NumLock", SDL_SCANCODE_NUMLOCKCLEAR, Kind::kLock, {}, Lock::kNumLock},
-        StateCase{"ScrollLock", SDL_SCANCODE_SCROLLLOCK, Kind::kLock, {}, Lock::kScrollLock},
-        StateCase{"Insert", SDL_SCANCODE_INSERT, Kind::kLock, {}, Lock::kInsert},
-        StateCase{"KeypadInsert", SDL_SCANCODE_KP_0, Kind::kLock, {}, Lock::kInsert}),
+    testing::Values(StateCase{"LeftShift", SDL_SCANCODE_LSHIFT, Kind::kModifier, Modifier::kLeftShift, {}},
+                    StateCase{"RightShift", SDL_SCANCODE_RSHIFT, Kind::kModifier, Modifier::kRightShift, {}},
+                    StateCase{"RightCtrl", SDL_SCANCODE_RCTRL, Kind::kModifier, Modifier::kCtrl, {}},
+                    StateCase{"AltGr", SDL_SCANCODE_RALT, Kind::kModifier, Modifier::kAlt, {}},
+                    StateCase{"CapsLock", SDL_SCANCODE_CAPSLOCK, Kind::kLock, {}, Lock::kCapsLock},
+                    StateCase{"NumLock", SDL_SCANCODE_NUMLOCKCLEAR, Kind::kLock, {}, Lock::kNumLock},
+                    StateCase{"ScrollLock", SDL_SCANCODE_SCROLLLOCK, Kind::kLock, {}, Lock::kScrollLock},
+                    StateCase{"Insert", SDL_SCANCODE_INSERT, Kind::kLock, {}, Lock::kInsert},
+                    StateCase{"KeypadInsert", SDL_SCANCODE_KP_0, Kind::kLock, {}, Lock::kInsert}),
     [](const testing::TestParamInfo<StateCase>& info) { return std::string(info.param.name); });
 
 TEST(KeyMapTest, KeysThePcHasNotGiveNothing) {

@@ -19,11 +19,11 @@
 #include <X11/Xutil.h>
 #include <png.h>
 
+#include <sys/select.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <set>
-#include <sys/select.h>
 #include <string>
 #include <vector>
 
@@ -151,8 +151,8 @@ int main(int argc, char** argv) {
     png_infop info = png_create_info_struct(png);
     if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) return Fail("cannot write PNG");
     png_init_io(png, out);
-    png_set_IHDR(png, info, attributes.width, attributes.height, 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, attributes.width, attributes.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     std::vector<png_byte> row(static_cast<size_t>(attributes.width) * 3);
     for (int y = 0; y < attributes.height; ++y) {
