@@ -15,7 +15,7 @@ inline std::filesystem::path MakeTemporaryFolder(const std::string& prefix) {
   std::mt19937_64 pick(seed());
   const std::filesystem::path parent = std::filesystem::temp_directory_path();
   for (;;) {
-    const std::filesystem::path folder = parent / (prefix + "-" + std::to_string(pick() % 1'000'000'000));
+    std::filesystem::path folder = parent / (prefix + "-" + std::to_string(pick() % 1'000'000'000));
     std::error_code error;
     if (std::filesystem::create_directory(folder, error)) return folder;
     if (error) throw std::filesystem::filesystem_error("cannot make a temporary folder", folder, error);

@@ -13,24 +13,26 @@ ChangedCellMap ChangedCells(const DirtyTiles& dirty, const PixelPictureLayout& l
   if (layout.scale <= 0 || dirty.none()) return map;
   map.rows = layout.CellRows();
   map.columns = PictureCellColumns(layout);
-  map.changed.assign(static_cast<size_t>(map.rows * map.columns), 0);
+  map.changed.assign(static_cast<size_t>(map.rows) * static_cast<size_t>(map.columns), 0);
   const int tile_px = kDirtyTile * layout.scale;
   for (int tile_row = 0; tile_row < kDirtyRows; ++tile_row) {
     DirtyTiles row_tiles;
     for (int tile_column = 0; tile_column < kDirtyColumns; ++tile_column) {
-      const size_t tile = static_cast<size_t>(tile_row * kDirtyColumns + tile_column);
+      const size_t tile = static_cast<size_t>(tile_row) * kDirtyColumns + static_cast<size_t>(tile_column);
       if (dirty.test(tile)) row_tiles.set(tile);
     }
     if (row_tiles.none()) continue;
     // The cell rows of this row of tiles, by the picture's row rule.
     const CellRowBand band = ChangedCellRows(row_tiles, layout);
     for (int tile_column = 0; tile_column < kDirtyColumns; ++tile_column) {
-      if (!row_tiles.test(static_cast<size_t>(tile_row * kDirtyColumns + tile_column))) continue;
+      if (!row_tiles.test(static_cast<size_t>(tile_row) * kDirtyColumns + static_cast<size_t>(tile_column)))
+        continue;
       const int first_column = tile_column * tile_px / layout.cell_width_px;
       const int last_column = ((tile_column + 1) * tile_px - 1) / layout.cell_width_px;
       for (int row = band.first; row < std::min(map.rows, band.first + band.count); ++row) {
         for (int column = first_column; column <= std::min(last_column, map.columns - 1); ++column) {
-          map.changed[static_cast<size_t>(row * map.columns + column)] = 1;
+          map.changed[static_cast<size_t>(row) * static_cast<size_t>(map.columns) +
+                      static_cast<size_t>(column)] = 1;
         }
       }
     }

@@ -22,7 +22,10 @@ struct ChangedCellMap {
   int rows = 0;
   int columns = 0;
   std::vector<uint8_t> changed;  // rows * columns, row by row
-  bool At(int row, int column) const { return changed[static_cast<size_t>(row * columns + column)] != 0; }
+  bool At(int row, int column) const {
+    return changed[static_cast<size_t>(row) * static_cast<size_t>(columns) + static_cast<size_t>(column)] !=
+           0;
+  }
 };
 
 ChangedCellMap ChangedCells(const DirtyTiles& dirty, const PixelPictureLayout& layout);

@@ -66,7 +66,7 @@ void AppendCommand(std::string& out, const std::string& keys, std::string_view p
 void KittyPainter::Reset(const PixelPictureLayout& layout) {
   layout_ = layout;
   pieces_per_row_ = (PictureCellColumns(layout) + kPieceColumns - 1) / kPieceColumns;
-  shown_.assign(static_cast<size_t>(pieces_per_row_ * layout.CellRows()), false);
+  shown_.assign(static_cast<size_t>(pieces_per_row_) * static_cast<size_t>(layout.CellRows()), false);
 }
 
 std::string KittyPainter::Paint(const GraphicsScreen& screen, const DirtyTiles& dirty) {

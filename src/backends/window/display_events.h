@@ -12,7 +12,7 @@
 #include <cstdint>
 
 // Xlib's Display, named so that this header needs no Xlib.
-struct _XDisplay;
+struct _XDisplay;  // NOLINT(bugprone-reserved-identifier): Xlib's own name
 
 namespace kelpo {
 

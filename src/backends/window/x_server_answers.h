@@ -8,7 +8,7 @@
 
 // Xlib's Display, named so that this header needs no Xlib (whose macros
 // would reach every file that includes it).
-struct _XDisplay;
+struct _XDisplay;  // NOLINT(bugprone-reserved-identifier): Xlib's own name
 
 namespace kelpo {
 

@@ -29,7 +29,7 @@
 #include "backends/window/x_server_answers.h"
 
 // Xlib's graphics context, named so that this header needs no Xlib.
-struct _XGC;
+struct _XGC;  // NOLINT(bugprone-reserved-identifier): Xlib's own name
 
 namespace kelpo {
 

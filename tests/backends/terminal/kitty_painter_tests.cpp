@@ -132,7 +132,7 @@ struct Terminal {
         Clear(std::stoi(keys.at("i")));
         continue;
       }
-      if (keys.count("t") != 0) {
+      if (keys.contains("t")) {
         // Through shared memory: the payload names the object, which the
         // terminal reads and unlinks.
         EXPECT_TRUE(first.empty()) << "shared memory in the middle of a transmission";
@@ -302,7 +302,8 @@ TEST(KittyPainter, TheLastPieceEndsThePictureAtEitherSideOfAPiecesEdge) {
   uint32_t random = 7;
   for (int filled = 0; filled < image_width_px * 26 && !payload_sizes.empty(); ++filled) {
     random = random * 1103515245 + 12345;
-    screen.PlotPixel(filled % image_width_px, filled / image_width_px, random >> 16 & 0xFF);
+    const int row = filled / image_width_px;
+    screen.PlotPixel(filled % image_width_px, row, random >> 16 & 0xFF);
     KittyPainter painter;
     painter.Reset(layout);
     const std::string stream = painter.Paint(screen);

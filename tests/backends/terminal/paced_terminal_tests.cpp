@@ -34,7 +34,6 @@ namespace {
 
 constexpr int64_t kSecondUs = 1'000'000;
 constexpr int64_t kGraphicsFrameUs = kSecondUs / 30;
-constexpr int64_t kTextFrameUs = kSecondUs / 60;
 // A terminal's frames, whichever screen it shows.
 constexpr int64_t kTerminalFrameUs = kSecondUs / 30;
 
