@@ -11,11 +11,7 @@ source_dir=$(realpath "${1:?usage: install_after_run.sh SOURCE_DIR}")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 
 # The help, with no terminal and no display, ends at the end of its input.
 if ! KELPO_BUILD_DIR="$work/build" CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-6}" \

@@ -26,11 +26,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 
 # Runs a command as an unprivileged user: root may write where a user may
 # not, so a root test run becomes nobody for the cases about permissions.

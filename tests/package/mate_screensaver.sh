@@ -44,11 +44,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 
 stage=$work/stage
 DESTDIR=$stage cmake --install "$build_dir" --prefix /usr >/dev/null || { echo "FAIL: cmake --install"; exit 1; }

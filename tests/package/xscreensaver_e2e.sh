@@ -37,11 +37,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 
 # The user the saver runs as: nobody when the test runs as root.
 # A command, not a function, so that a start in the background is the
