@@ -13,6 +13,9 @@
 #   bash kelpo_display_trouble.sh PROGRAM_FOLDER
 set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../virtual_display.sh"
+# Under the sanitizers: the desktop's D-Bus library keeps a buffer to the
+# end also when the display is gone at once.
+export LSAN_OPTIONS="suppressions=$(realpath "$(dirname "${BASH_SOURCE[0]}")/../desktop_leaks.supp"):print_suppressions=0"
 
 program_dir=$(realpath "$1")
 work=$(mktemp -d)
