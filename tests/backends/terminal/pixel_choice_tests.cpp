@@ -144,8 +144,8 @@ void PollAFrameLater(TerminalBackend& backend, Pc& pc) {
 TEST(PixelChoice, ATerminalAskedNothingGetsNoQuestionAndHalfBlocks) {
   // Its answers would give sixel, were it asked.
   AnsweringTerminal terminal("\x1b[1;1R\x1b[?63;4c", true);
-  std::unique_ptr<TerminalBackend> backend = TerminalBackend::Open(
-      terminal.Slave(), terminal.Slave(), -1, {}, TerminalBackend::StartUp::kAskNothing);
+  std::unique_ptr<TerminalBackend> backend = TerminalBackend::Open(terminal.Slave(), terminal.Slave(), -1, {},
+                                                                   TerminalBackend::StartUp::kAskNothing);
   ASSERT_NE(backend, nullptr);
   Pc pc{*backend, Clock{}, Files{"."}, ""};
   pc.SetGraphicsMode();
