@@ -25,7 +25,7 @@ web_packages=(clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wa
 # Its tests: the module under node, the page in chromium driven through the
 # DevTools protocol.
 web_test_packages=(nodejs chromium python3-websocket python3-pil)
-test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev tmux xvfb xauth xdotool x11-utils clang libclang-rt-14-dev
+test_packages=(googletest libgtest-dev libgmock-dev libbenchmark-dev tmux screen xvfb xauth xdotool x11-utils clang libclang-rt-14-dev
   dpkg-dev file lintian xscreensaver util-linux time libxfixes-dev weston openbox wmctrl
   acl attr libcap2-bin libsixel-bin xterm kitty libgl1-mesa-dri chafa cmatrix
   mate-screensaver dbus-daemon libglib2.0-bin python3

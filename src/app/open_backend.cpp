@@ -131,8 +131,13 @@ std::unique_ptr<Backend> OpenUserBackend() {
   // the first key.
   if (const char* terminal_saver = std::getenv("KELPO_TERMINAL_SAVER");
       terminal_saver != nullptr && *terminal_saver != '\0') {
-    std::unique_ptr<Backend> terminal =
-        TerminalBackend::Open(streams.keys_fd, streams.screen_fd, streams.plain_copy_fd);
+    // GNU screen (which sets STY) ends its blanker at the first byte from
+    // the terminal, and the answers to a question are such bytes.
+    const char* screen_session = std::getenv("STY");
+    const bool in_screen = screen_session != nullptr && *screen_session != '\0';
+    std::unique_ptr<Backend> terminal = TerminalBackend::Open(
+        streams.keys_fd, streams.screen_fd, streams.plain_copy_fd, {},
+        in_screen ? TerminalBackend::StartUp::kAskNothing : TerminalBackend::StartUp::kAsk);
     if (!terminal) {
       WriteAll(STDERR_FILENO, "KELPO.EXE: a terminal's saver needs a terminal to draw in\n");
       return nullptr;

@@ -57,7 +57,7 @@ int LastWrittenRow(const TextScreen& text) {
 }  // namespace
 
 std::unique_ptr<TerminalBackend> TerminalBackend::Open(int in_fd, int out_fd, int plain_copy_fd,
-                                                       InputClock clock) {
+                                                       InputClock clock, StartUp start_up) {
   if (!isatty(in_fd) || !isatty(out_fd)) return nullptr;
   const char* multiplexer = std::getenv("TMUX") ? std::getenv("TMUX") : std::getenv("STY");
   const TerminalCaps caps = ReadTerminalCaps(std::getenv("TERM"), std::getenv("COLORTERM"), multiplexer);
@@ -66,7 +66,9 @@ std::unique_ptr<TerminalBackend> TerminalBackend::Open(int in_fd, int out_fd, in
   std::unique_ptr<TerminalBackend> backend(new TerminalBackend(in_fd, out_fd, caps, clock));
   if (!backend->session_.Begin(in_fd, out_fd, caps.sequences)) return nullptr;
   backend->plain_copy_fd_ = plain_copy_fd;
-  backend->FindCursor();
+  // Unasked, the terminal gives no cursor: the program starts on a cleared
+  // one, and with no answer about pixels the graphics show is half blocks.
+  if (start_up == StartUp::kAsk) backend->FindCursor();
   return backend;
 }
 

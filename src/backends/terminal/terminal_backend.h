@@ -37,11 +37,17 @@ namespace kelpo {
 
 class TerminalBackend : public Backend, public KeySource, private PacedDisplay {
  public:
+  // Whether the terminal is asked at start-up where its cursor is, how big
+  // its cells are and what it can draw. Where every byte it sends counts
+  // as the user's (GNU screen ends its blanker at the first), it is asked
+  // nothing: the show starts on a cleared terminal in half blocks.
+  enum class StartUp { kAsk, kAskNothing };
+
   // Takes over the terminal on in_fd/out_fd; nullptr when it is no terminal
   // or one that cannot place its cursor. With plain_copy_fd, each screen
   // that waits for a key and the last one also go there as plain text.
   static std::unique_ptr<TerminalBackend> Open(int in_fd, int out_fd, int plain_copy_fd = -1,
-                                               InputClock clock = {});
+                                               InputClock clock = {}, StartUp start_up = StartUp::kAsk);
 
   void Poll(Pc& pc) override;
   void WaitForInput(Pc& pc, int64_t wait_us) override;

@@ -141,6 +141,25 @@ void PollAFrameLater(TerminalBackend& backend, Pc& pc) {
   for (int poll = 0; poll < 2 * RealtimePacer::kCallsPerStep; ++poll) backend.Poll(pc);
 }
 
+TEST(PixelChoice, ATerminalAskedNothingGetsNoQuestionAndHalfBlocks) {
+  // Its answers would give sixel, were it asked.
+  AnsweringTerminal terminal("\x1b[1;1R\x1b[?63;4c", true);
+  std::unique_ptr<TerminalBackend> backend = TerminalBackend::Open(terminal.Slave(), terminal.Slave(), -1, {},
+                                                                   TerminalBackend::StartUp::kAskNothing);
+  ASSERT_NE(backend, nullptr);
+  Pc pc{*backend, Clock{}, Files{"."}, ""};
+  pc.SetGraphicsMode();
+  pc.graphics.FillBox(0, 0, 99, 99, 4);
+  PollAFrameLater(*backend, pc);
+  backend->ProgramEnding(pc, 0);
+  const std::string written = terminal.TakeWritten();
+  EXPECT_EQ(DrawnBy(written), Drawn::kHalfBlocks);
+  // No question of any kind: a status, a cursor, a size, the attributes.
+  for (const char* question : {"\x1b[5n", "\x1b[6n", "\x1b[16t", "\x1b[c", "\x1b_G"}) {
+    EXPECT_EQ(written.find(question), std::string::npos) << "asked " << question + 1;
+  }
+}
+
 TEST(PixelChoice, APictureWaitsUntilTheTerminalHasReadTheOneBeforeTheLast) {
   AnsweringTerminal terminal("\x1b[1;1R\x1b[?63;4c", true);
   std::unique_ptr<TerminalBackend> backend = TerminalBackend::Open(terminal.Slave(), terminal.Slave());
