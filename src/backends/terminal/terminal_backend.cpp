@@ -21,8 +21,7 @@ namespace {
 // show's few changed cells a frame read as smoothly at 30 as at 60 (the
 // program's pace is kept; only what is drawn between two frames is
 // shown together).
-constexpr int64_t kTextFrameUs = 1'000'000 / 30;
-constexpr int64_t kGraphicsFrameUs = 1'000'000 / 30;
+constexpr int64_t kFrameUs = 1'000'000 / 30;
 // Asked after a picture of pixels; the terminal answers once it has read
 // the picture. Pictures wait for the answers, so that they never pile up
 // in a terminal slower to draw them than the show is: after a question,
@@ -75,7 +74,7 @@ std::unique_ptr<TerminalBackend> TerminalBackend::Open(int in_fd, int out_fd, in
 TerminalBackend::TerminalBackend(int in_fd, int out_fd, const TerminalCaps& caps, InputClock clock)
     : out_fd_(out_fd),
       input_(in_fd, clock),
-      pacer_(kTextFrameUs, clock.wall_us),
+      pacer_(kFrameUs, clock.wall_us),
       caps_(caps),
       text_painter_(caps.sequences),
       half_blocks_(caps.sequences),
@@ -305,7 +304,7 @@ void TerminalBackend::Present(Pc& pc) {
     // A link too slow for the frames held the write up: as long again
     // passes before the next picture, so that keys still get through.
     const int64_t write_us = pacer_.WallUs() - write_start_us;
-    next_picture_wall_us_ = write_us > kGraphicsFrameUs ? pacer_.WallUs() + write_us : 0;
+    next_picture_wall_us_ = write_us > kFrameUs ? pacer_.WallUs() + write_us : 0;
     return;
   }
   if (pc.text.Generation() == shown_generation_) return;
@@ -359,7 +358,6 @@ void TerminalBackend::ModeChanged(Pc& pc) {
   } else {
     ShowFullScreen();
   }
-  pacer_.SetFrameUs(pc.Mode() == DisplayMode::kGraphics ? kGraphicsFrameUs : kTextFrameUs);
   pacer_.SetMaxRunAheadUs(RealtimePacer::kMaxRunAheadUs);
   next_picture_wall_us_ = 0;
   Present(pc);
