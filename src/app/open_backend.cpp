@@ -12,6 +12,7 @@
 #include "backends/terminal/terminal_saver.h"
 #include "backends/terminal/user_terminal.h"
 #include "backends/window/window_backend.h"
+#include "pc/environment.h"
 #include "pc/fd_io.h"
 #include "pc/pc.h"
 
@@ -114,8 +115,7 @@ void WindowBesideTerminal::ProgramEnding(Pc& pc, int exit_code) {
 std::unique_ptr<Backend> OpenUserBackend() {
   // Started by a screen saver as one of its display modes: the show goes
   // into the saver's window, whatever the terminal.
-  if (const char* saver_window = std::getenv("XSCREENSAVER_WINDOW");
-      saver_window != nullptr && *saver_window != '\0') {
+  if (const char* saver_window = EnvironmentText("XSCREENSAVER_WINDOW")) {
     const std::optional<uintptr_t> id = SaverWindowId(saver_window);
     std::unique_ptr<Backend> saver = id ? OpenSaverWindowBackend(*id) : nullptr;
     if (!saver) {
@@ -129,12 +129,10 @@ std::unique_ptr<Backend> OpenUserBackend() {
   // Started by a terminal multiplexer as its saver (the launcher says so):
   // the show stays in the terminal whatever display there is, and ends at
   // the first key.
-  if (const char* terminal_saver = std::getenv("KELPO_TERMINAL_SAVER");
-      terminal_saver != nullptr && *terminal_saver != '\0') {
+  if (EnvironmentText("KELPO_TERMINAL_SAVER") != nullptr) {
     // GNU screen (which sets STY) ends its blanker at the first byte from
     // the terminal, and the answers to a question are such bytes.
-    const char* screen_session = std::getenv("STY");
-    const bool in_screen = screen_session != nullptr && *screen_session != '\0';
+    const bool in_screen = EnvironmentText("STY") != nullptr;
     std::unique_ptr<Backend> terminal = TerminalBackend::Open(
         streams.keys_fd, streams.screen_fd, streams.plain_copy_fd, {},
         in_screen ? TerminalBackend::StartUp::kAskNothing : TerminalBackend::StartUp::kAsk);

@@ -22,6 +22,7 @@
 #include "backends/window/window_frames.h"
 #include "backends/window/window_identity.h"
 #include "backends/window/window_presenter.h"
+#include "pc/environment.h"
 #include "pc/errors.h"
 #include "pc/exit_codes.h"
 #include "pc/fd_io.h"
@@ -38,11 +39,6 @@ constexpr int kDefaultRefreshHz = 60;
 // How long a sleep goes at most without a look at the terminal's keys,
 // where it cannot wake for them.
 constexpr int64_t kTerminalKeysLookUs = 50'000;
-
-bool Named(const char* variable) {
-  const char* value = std::getenv(variable);
-  return value != nullptr && *value != '\0';
-}
 
 int DisplayRefreshHz() {
   SDL_DisplayMode mode;
@@ -113,8 +109,8 @@ bool StartVideoDriver() {
 // KELPO's own; false, with why (empty when no display is named), when
 // there is none to draw in.
 bool StartVideo(std::string& why) {
-  const bool x11 = Named("DISPLAY");
-  const bool wayland = Named("WAYLAND_DISPLAY");
+  const bool x11 = EnvironmentText("DISPLAY") != nullptr;
+  const bool wayland = EnvironmentText("WAYLAND_DISPLAY") != nullptr;
   if (!x11 && !wayland) return false;
   // Only a display the environment names is tried (SDL would try the other
   // too, and then drivers that draw nowhere), unless the user chose SDL's
