@@ -27,6 +27,7 @@ cleanup() {
 trap cleanup EXIT
 
 source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/usage_count.sh"
 
 # Runs a command as an unprivileged user: root may write where a user may
 # not, so a root test run becomes nobody for the cases about permissions.
@@ -135,7 +136,7 @@ env -u XDG_DATA_HOME HOME="$home" "$kelpo" -x </dev/null >/dev/null 2>&1
 
 # --- Launchers at the same moment: on the first start and on an upgrade -----
 together=$work/together
-count_in() { dd if="$together/kelpo/KELPO.EXE" bs=1 skip=119992 count=8 status=none | tr -d '\0 '; }
+count_in() { usage_count "$together/kelpo/KELPO.EXE"; }
 start_four() {
   for n in 1 2 3 4; do
     HOME=$home XDG_DATA_HOME=$together "$kelpo" -x </dev/null >"$work/together.$n" 2>&1 &

@@ -25,13 +25,14 @@ cleanup() {
 trap cleanup EXIT
 
 source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/usage_count.sh"
 
 prefix=$work/prefix
 cmake --install "$build_dir" --prefix "$prefix" >/dev/null || { echo "FAIL: cmake --install"; exit 1; }
 home=$work/home
 mkdir -p "$home"
 folder=$home/.local/share/kelpo
-count() { dd if="$folder/KELPO.EXE" bs=1 skip=119992 count=8 status=none 2>/dev/null | tr -d '\0 '; }
+count() { usage_count "$folder/KELPO.EXE"; }
 
 # The user's session, locked by the launcher after a second without a key.
 tmux -L "$inner" -f /dev/null new-session -d -s work -x 80 -y 30 \

@@ -38,6 +38,7 @@ cleanup() {
 trap cleanup EXIT
 
 source "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../support/usage_count.sh"
 
 # The user the saver runs as: nobody when the test runs as root.
 # A command, not a function, so that a start in the background is the
@@ -96,7 +97,7 @@ root=$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')
 
 in_home=("${as_user[@]}" env -u XDG_DATA_HOME HOME="$home" DISPLAY="$DISPLAY")
 folder=$home/.local/share/kelpo
-count() { dd if="$folder/KELPO.EXE" bs=1 skip=119992 count=8 status=none | tr -d '\0 '; }
+count() { usage_count "$folder/KELPO.EXE"; }
 # This test's KELPO.EXE, in the user's folder (other runs of the tests may
 # have theirs on the same machine). One that has ended may wait a moment as
 # a zombie for its parent to collect its exit status; it no longer runs.
