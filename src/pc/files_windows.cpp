@@ -127,19 +127,27 @@ Handle OpenRegularFile(const std::wstring& path) {
   return file;
 }
 
+// Where a read or write at offset + done goes, for ReadFile and WriteFile.
+OVERLAPPED PositionAt(int64_t offset, size_t done) {
+  OVERLAPPED at{};
+  const uint64_t position = static_cast<uint64_t>(offset) + done;
+  at.Offset = static_cast<DWORD>(position);
+  at.OffsetHigh = static_cast<DWORD>(position >> 32);
+  return at;
+}
+
+// One call reads or writes at most a MiB of what is left.
+DWORD PieceBytes(size_t left) { return static_cast<DWORD>(std::min<size_t>(left, 1 << 20)); }
+
 // Reads up to count bytes from offset; how many, fewer only where the file
 // ends; the error code that stopped it in os_error.
 size_t ReadAt(HANDLE file, char* out, size_t count, int64_t offset, DWORD& os_error) {
   size_t done = 0;
   os_error = 0;
   while (done < count) {
-    OVERLAPPED at{};
-    const uint64_t position = static_cast<uint64_t>(offset) + done;
-    at.Offset = static_cast<DWORD>(position);
-    at.OffsetHigh = static_cast<DWORD>(position >> 32);
+    OVERLAPPED at = PositionAt(offset, done);
     DWORD got = 0;
-    const DWORD asked = static_cast<DWORD>(std::min<size_t>(count - done, 1 << 20));
-    if (!ReadFile(file, out + done, asked, &got, &at)) {
+    if (!ReadFile(file, out + done, PieceBytes(count - done), &got, &at)) {
       if (GetLastError() != ERROR_HANDLE_EOF) os_error = GetLastError();
       break;
     }
@@ -153,13 +161,9 @@ size_t ReadAt(HANDLE file, char* out, size_t count, int64_t offset, DWORD& os_er
 DWORD WriteAt(HANDLE file, const char* bytes, size_t count, int64_t offset) {
   size_t done = 0;
   while (done < count) {
-    OVERLAPPED at{};
-    const uint64_t position = static_cast<uint64_t>(offset) + done;
-    at.Offset = static_cast<DWORD>(position);
-    at.OffsetHigh = static_cast<DWORD>(position >> 32);
+    OVERLAPPED at = PositionAt(offset, done);
     DWORD put = 0;
-    const DWORD asked = static_cast<DWORD>(std::min<size_t>(count - done, 1 << 20));
-    if (!WriteFile(file, bytes + done, asked, &put, &at)) return GetLastError();
+    if (!WriteFile(file, bytes + done, PieceBytes(count - done), &put, &at)) return GetLastError();
     done += put;
   }
   return 0;
